@@ -1,0 +1,302 @@
+#include "platform/DefFile.h"
+
+#include "platform/NumberText.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+enum class LineKind { Blank, Start, End, Value, Payload, Bad };
+
+struct Item
+{
+    LineKind kind = LineKind::Bad;
+    QByteArrayView name;  // block name or key
+    QByteArrayView value; // value text
+    qsizetype size = 0;   // payload byte count
+};
+
+bool isNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isName(QByteArrayView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (char c : s)
+        if (!isNameChar(c))
+            return false;
+    return true;
+}
+
+Item classify(QByteArrayView line)
+{
+    Item item;
+    if (line.isEmpty() || line.front() == '#') {
+        item.kind = LineKind::Blank;
+        return item;
+    }
+    const char first = line.front();
+    if (first == '<' && line.size() >= 3 && line.back() == '>') {
+        const bool end = line.at(1) == '/';
+        const QByteArrayView name = line.sliced(end ? 2 : 1, line.size() - (end ? 3 : 2));
+        if (isName(name)) {
+            item.kind = end ? LineKind::End : LineKind::Start;
+            item.name = name;
+        }
+        return item;
+    }
+    if (first >= '0' && first <= '9') {
+        bool ok = false;
+        for (char c : line)
+            if (c < '0' || c > '9')
+                return item; // not a plain count
+        const qlonglong n = line.size() <= 12 ? QByteArray(line.data(), line.size()).toLongLong(&ok) : 0;
+        if (ok) {
+            item.kind = LineKind::Payload;
+            item.size = qsizetype(n);
+        }
+        return item;
+    }
+    const qsizetype eq = line.indexOf('=');
+    if (eq > 0 && isName(line.first(eq))) {
+        item.kind = LineKind::Value;
+        item.name = line.first(eq);
+        item.value = line.sliced(eq + 1);
+    }
+    return item;
+}
+
+// Reads the next non-blank item. False at the end of the stream.
+bool nextItem(Archive &ar, Item &item)
+{
+    QByteArrayView line;
+    while (ar.readLine(line)) {
+        item = classify(line);
+        if (item.kind != LineKind::Blank)
+            return true;
+    }
+    return false;
+}
+
+bool skipPayload(Archive &ar, qsizetype size)
+{
+    QByteArrayView bytes;
+    return ar.readRaw(size, bytes);
+}
+
+} // namespace
+
+bool SameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = char(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+int CDefFile::OnReadBlock(Archive &, QByteArrayView)
+{
+    return 2;
+}
+
+int CDefFile::OnReadData(QByteArrayView, QByteArrayView)
+{
+    return 1;
+}
+
+bool CDefFile::OnReadPayload(Archive &ar, qsizetype size)
+{
+    return skipPayload(ar, size);
+}
+
+int CDefFile::WriteStart(Archive &ar, const char *name) const
+{
+    return ar.write("<") && ar.write(name) && ar.write(">\n");
+}
+
+int CDefFile::WriteEnd(Archive &ar, const char *name) const
+{
+    return ar.write("</") && ar.write(name) && ar.write(">\n");
+}
+
+int CDefFile::WriteData(Archive &ar, const char *key, const QString &text) const
+{
+    return WriteDataRaw(ar, key, TextCodec::encodeValue(text));
+}
+
+int CDefFile::WriteDataRaw(Archive &ar, const char *key, QByteArrayView text) const
+{
+    return ar.write(key) && ar.write("=") && ar.write(text) && ar.write("\n");
+}
+
+int CDefFile::WriteDataInt(Archive &ar, const char *key, int value) const
+{
+    return WriteDataRaw(ar, key, NumberText::formatInt(value));
+}
+
+int CDefFile::WriteDataLong(Archive &ar, const char *key, int32_t value) const
+{
+    return WriteDataRaw(ar, key, NumberText::formatInt(value));
+}
+
+int CDefFile::WriteDataDouble(Archive &ar, const char *key, double value) const
+{
+    return WriteDataRaw(ar, key, NumberText::formatFixed(value));
+}
+
+int CDefFile::WriteDataPoint(Archive &ar, const char *key, double value) const
+{
+    return WriteDataRaw(ar, key, NumberText::formatFixed(value) + 'd');
+}
+
+int CDefFile::WritePayload(Archive &ar, QByteArrayView bytes)
+{
+    return ar.write(NumberText::formatInt(bytes.size()) + '\n') && ar.write(bytes) && ar.write("\n");
+}
+
+bool CDefFile::ReadPayload(Archive &ar, QByteArray &bytes)
+{
+    const qsizetype at = ar.pos();
+    Item item;
+    if (!nextItem(ar, item) || item.kind != LineKind::Payload) {
+        ar.seek(at);
+        return false;
+    }
+    QByteArrayView raw;
+    if (!ar.readRaw(item.size, raw)) {
+        ar.seek(at);
+        return false;
+    }
+    bytes = raw.toByteArray();
+    return true;
+}
+
+bool CDefFile::ReadAnyStart(Archive &ar, QByteArray &name)
+{
+    const qsizetype at = ar.pos();
+    Item item;
+    if (!nextItem(ar, item) || item.kind != LineKind::Start) {
+        ar.seek(at);
+        return false;
+    }
+    name = item.name.toByteArray();
+    ar.openBlocks().push_back(name);
+    return true;
+}
+
+int CDefFile::FindStart(Archive &ar, const char *name)
+{
+    const qsizetype at = ar.pos();
+    QByteArray found;
+    if (!ReadAnyStart(ar, found))
+        return 0;
+    if (!SameName(found, name)) {
+        ar.openBlocks().pop_back();
+        ar.seek(at);
+        return 0;
+    }
+    return 1;
+}
+
+int CDefFile::Load(Archive &ar, const char *)
+{
+    auto &open = ar.openBlocks();
+    if (open.empty())
+        return 0;
+    const size_t depth = open.size();
+    Item item;
+    while (nextItem(ar, item)) {
+        switch (item.kind) {
+        case LineKind::Value:
+            if (!OnReadData(item.name, item.value))
+                return 0; // the record found the value malformed
+            break;
+        case LineKind::Payload:
+            if (!OnReadPayload(ar, item.size))
+                return 0;
+            break;
+        case LineKind::Start: {
+            open.push_back(item.name.toByteArray());
+            const int r = OnReadBlock(ar, item.name);
+            if (r == 0)
+                return 0;
+            if (r == 2 && open.size() > depth && !SkipTo(ar, depth + 1))
+                return 0;
+            // A handler returning 1 has closed the block through the child's Load.
+            if (open.size() != depth)
+                return 0;
+            break;
+        }
+        case LineKind::End:
+            if (!SameName(item.name, open.back()))
+                return 0;
+            open.pop_back();
+            return 1;
+        case LineKind::Blank:
+            break;
+        case LineKind::Bad:
+            return 0;
+        }
+    }
+    return 0; // the stream ended inside the block
+}
+
+bool CDefFile::SkipTo(Archive &ar, size_t depth)
+{
+    auto &open = ar.openBlocks();
+    Item item;
+    while (open.size() >= depth && nextItem(ar, item)) {
+        switch (item.kind) {
+        case LineKind::Start:
+            open.push_back(item.name.toByteArray());
+            break;
+        case LineKind::End:
+            if (!SameName(item.name, open.back()))
+                return false;
+            open.pop_back();
+            if (open.size() < depth)
+                return true;
+            break;
+        case LineKind::Payload:
+            if (!skipPayload(ar, item.size))
+                return false;
+            break;
+        case LineKind::Value:
+        case LineKind::Blank:
+            break;
+        case LineKind::Bad:
+            return false;
+        }
+    }
+    return open.size() < depth;
+}
+
+bool CDefFile::KeyIs(QByteArrayView key, const char *name)
+{
+    return SameName(key, QByteArrayView(name));
+}
+
+int CDefFile::ValueInt(QByteArrayView value)
+{
+    return NumberText::parseInt(value);
+}
+
+double CDefFile::ValueDouble(QByteArrayView value)
+{
+    return NumberText::parseDouble(value);
+}
+
+QString CDefFile::ValueText(QByteArrayView value)
+{
+    return TextCodec::decodeValue(value);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+
+// Numbers as text in files and settings, independent of the C locale.
+// Parsing skips leading blanks, accepts an optional sign and stops at the
+// first character that does not belong to the number ("12.5d" reads 12.5).
+namespace NumberText {
+
+// Decimal signed 32-bit; clamped to the int range; 0 when no digits.
+int32_t parseInt(QByteArrayView text, bool *ok = nullptr);
+// Decimal floating point; 0 when no number or when not finite.
+double parseDouble(QByteArrayView text, bool *ok = nullptr);
+
+QByteArray formatInt(int64_t value);
+// Fixed notation with six decimals, as printf's "%f" in the C locale.
+QByteArray formatFixed(double value);
+
+// Truncation toward zero after clamping to the int range (NaN gives 0).
+int32_t truncToInt(double value);
+
+} // namespace NumberText
