@@ -1,0 +1,72 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/NumberText.h"
+
+#include <QSettings>
+
+namespace {
+QString fullKey(const char *section, const char *key)
+{
+    return QLatin1String(section) + QLatin1Char('/') + QLatin1String(key);
+}
+} // namespace
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                             QStringLiteral("Tesmor"), QStringLiteral("Tesmor")))
+{
+}
+
+SettingsStore::SettingsStore(const QString &iniPath)
+    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+int SettingsStore::ReadInt(const char *section, const char *key, int def) const
+{
+    const QVariant v = m_settings->value(fullKey(section, key));
+    if (!v.isValid())
+        return def;
+    return NumberText::parseInt(v.toString().toLatin1());
+}
+
+QString SettingsStore::ReadString(const char *section, const char *key, const QString &def) const
+{
+    const QVariant v = m_settings->value(fullKey(section, key));
+    return v.isValid() ? v.toString() : def;
+}
+
+bool SettingsStore::Contains(const char *section, const char *key) const
+{
+    return m_settings->contains(fullKey(section, key));
+}
+
+bool SettingsStore::WriteInt(const char *section, const char *key, int value)
+{
+    m_settings->setValue(fullKey(section, key), value);
+    return true;
+}
+
+bool SettingsStore::WriteString(const char *section, const char *key, const QString &value)
+{
+    m_settings->setValue(fullKey(section, key), value);
+    return true;
+}
+
+void SettingsStore::Remove(const char *section, const char *key)
+{
+    m_settings->remove(fullKey(section, key));
+}
+
+bool SettingsStore::Sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString SettingsStore::FileName() const
+{
+    return m_settings->fileName();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// The user's settings: sections of keyed integers and strings, each read
+// with a default. Backed by an INI file, by default
+// $XDG_CONFIG_HOME/Tesmor/Tesmor.ini; tests pass a file of their own.
+class SettingsStore
+{
+public:
+    SettingsStore();
+    explicit SettingsStore(const QString &iniPath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // A stored value that does not hold a number reads as 0; a missing one as def.
+    int ReadInt(const char *section, const char *key, int def) const;
+    QString ReadString(const char *section, const char *key, const QString &def) const;
+    bool Contains(const char *section, const char *key) const;
+
+    bool WriteInt(const char *section, const char *key, int value);
+    bool WriteString(const char *section, const char *key, const QString &value);
+    void Remove(const char *section, const char *key);
+
+    // Writes pending changes to the file; false when the file cannot be written.
+    bool Sync();
+    QString FileName() const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
