@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/NumberText.h"
+#include "platform/SettingsKeys.h"
 
 #include <QSettings>
 
@@ -41,6 +42,31 @@ QString SettingsStore::ReadString(const char *section, const char *key, const QS
 bool SettingsStore::Contains(const char *section, const char *key) const
 {
     return m_settings->contains(fullKey(section, key));
+}
+
+int SettingsStore::Read(const SettingsIntKey &k) const
+{
+    return ReadInt(k.section, k.key, k.fallback);
+}
+
+QString SettingsStore::Read(const SettingsStringKey &k) const
+{
+    return ReadString(k.section, k.key, QString::fromUtf8(k.fallback));
+}
+
+double SettingsStore::ReadDouble(const SettingsStringKey &k) const
+{
+    return NumberText::parseDouble(Read(k).toLatin1());
+}
+
+bool SettingsStore::Write(const SettingsIntKey &k, int value)
+{
+    return WriteInt(k.section, k.key, value);
+}
+
+bool SettingsStore::Write(const SettingsStringKey &k, const QString &value)
+{
+    return WriteString(k.section, k.key, value);
 }
 
 bool SettingsStore::WriteInt(const char *section, const char *key, int value)

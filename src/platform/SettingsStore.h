@@ -5,6 +5,8 @@
 #include <memory>
 
 class QSettings;
+struct SettingsIntKey;
+struct SettingsStringKey;
 
 // The user's settings: sections of keyed integers and strings, each read
 // with a default. Backed by an INI file, by default
@@ -22,6 +24,14 @@ public:
     int ReadInt(const char *section, const char *key, int def) const;
     QString ReadString(const char *section, const char *key, const QString &def) const;
     bool Contains(const char *section, const char *key) const;
+
+    // Reads and writes of the keys of SettingsKeys.h, each with its fallback.
+    int Read(const SettingsIntKey &k) const;
+    QString Read(const SettingsStringKey &k) const;
+    // A string key holding a decimal number; a missing key parses its fallback.
+    double ReadDouble(const SettingsStringKey &k) const;
+    bool Write(const SettingsIntKey &k, int value);
+    bool Write(const SettingsStringKey &k, const QString &value);
 
     bool WriteInt(const char *section, const char *key, int value);
     bool WriteString(const char *section, const char *key, const QString &value);
