@@ -1,0 +1,47 @@
+#include "render/DashWalker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const double kDash[] = {3.75, 1.25};
+}
+
+TEST(DashWalker, LaysEntriesInDevicePixels)
+{
+    DashWalker w(kDash, 2, 4.0); // 15 on, 5 off
+    QVarLengthArray<QLine, 64> lines;
+    ASSERT_EQ(w.Walk({0, 0}, {45, 0}, lines), 3);
+    EXPECT_EQ(lines[0], QLine(0, 0, 15, 0));
+    EXPECT_EQ(lines[1], QLine(20, 0, 35, 0));
+    EXPECT_EQ(lines[2], QLine(40, 0, 45, 0));
+    // The next segment continues the unfinished dash: 10 more pixels, then a gap.
+    lines.clear();
+    ASSERT_EQ(w.Walk({45, 0}, {45, 40}, lines), 3);
+    EXPECT_EQ(lines[0], QLine(45, 0, 45, 10));
+    EXPECT_EQ(lines[1], QLine(45, 15, 45, 30));
+    EXPECT_EQ(lines[2], QLine(45, 35, 45, 40));
+}
+
+TEST(DashWalker, WalksFromTheLeftOrTopEnd)
+{
+    DashWalker a(kDash, 2, 4.0), b(kDash, 2, 4.0);
+    QVarLengthArray<QLine, 64> la, lb;
+    a.Walk({0, 0}, {30, 0}, la);
+    b.Walk({30, 0}, {0, 0}, lb);
+    ASSERT_EQ(la.size(), lb.size());
+    for (int i = 0; i < la.size(); ++i)
+        EXPECT_EQ(la[i], lb[i]);
+}
+
+TEST(DashWalker, DegenerateInputDrawsNothingAndEnds)
+{
+    DashWalker tiny(kDash, 2, 0.1); // entries truncate to 0
+    QVarLengthArray<QLine, 64> lines;
+    EXPECT_FALSE(tiny.IsDrawable());
+    EXPECT_EQ(tiny.Walk({0, 0}, {100000, 0}, lines), 0);
+    DashWalker w(kDash, 2, 4.0);
+    EXPECT_EQ(w.Walk({5, 5}, {5, 5}, lines), 0);
+    const double zeroOn[] = {0.0, 1.0};
+    DashWalker gapsOnly(zeroOn, 2, 4.0);
+    EXPECT_EQ(gapsOnly.Walk({0, 0}, {1000, 0}, lines), 0);
+}
