@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-DashWalker::DashWalker(const double *mm, int count, double pixelsPerMm)
+DashWalker::DashWalker(std::span<const float> mm, double pixelsPerMm)
 {
-    for (int i = 0; i < count; ++i) {
-        const int px = std::max(0, DrawContext::TruncInt(mm[i] * pixelsPerMm));
+    for (const float entry : mm) {
+        const int px = std::max(0, DrawContext::TruncInt(double(entry) * pixelsPerMm));
         m_entries.append(px);
         m_period += px;
     }

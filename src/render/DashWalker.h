@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QVarLengthArray>
 
+#include <span>
+
 class QPainter;
 
 // A dash pattern in device pixels: entries at even positions are drawn, odd
@@ -13,7 +15,7 @@ class DashWalker
 {
 public:
     // mm: the pattern lengths in paper millimetres; each becomes trunc(mm * ppm) pixels.
-    DashWalker(const double *mm, int count, double pixelsPerMm);
+    DashWalker(std::span<const float> mm, double pixelsPerMm);
 
     // Whether the pattern can be walked (a period of at least one pixel).
     bool IsDrawable() const { return m_period > 0; }

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-const double kDash[] = {3.75, 1.25};
+const float kDash[] = {3.75f, 1.25f};
 }
 
 TEST(DashWalker, LaysEntriesInDevicePixels)
 {
-    DashWalker w(kDash, 2, 4.0); // 15 on, 5 off
+    DashWalker w(kDash, 4.0); // 15 on, 5 off
     QVarLengthArray<QLine, 64> lines;
     ASSERT_EQ(w.Walk({0, 0}, {45, 0}, lines), 3);
     EXPECT_EQ(lines[0], QLine(0, 0, 15, 0));
@@ -24,7 +24,7 @@ TEST(DashWalker, LaysEntriesInDevicePixels)
 
 TEST(DashWalker, WalksFromTheLeftOrTopEnd)
 {
-    DashWalker a(kDash, 2, 4.0), b(kDash, 2, 4.0);
+    DashWalker a(kDash, 4.0), b(kDash, 4.0);
     QVarLengthArray<QLine, 64> la, lb;
     a.Walk({0, 0}, {30, 0}, la);
     b.Walk({30, 0}, {0, 0}, lb);
@@ -35,13 +35,13 @@ TEST(DashWalker, WalksFromTheLeftOrTopEnd)
 
 TEST(DashWalker, DegenerateInputDrawsNothingAndEnds)
 {
-    DashWalker tiny(kDash, 2, 0.1); // entries truncate to 0
+    DashWalker tiny(kDash, 0.1); // entries truncate to 0
     QVarLengthArray<QLine, 64> lines;
     EXPECT_FALSE(tiny.IsDrawable());
     EXPECT_EQ(tiny.Walk({0, 0}, {100000, 0}, lines), 0);
-    DashWalker w(kDash, 2, 4.0);
+    DashWalker w(kDash, 4.0);
     EXPECT_EQ(w.Walk({5, 5}, {5, 5}, lines), 0);
-    const double zeroOn[] = {0.0, 1.0};
-    DashWalker gapsOnly(zeroOn, 2, 4.0);
+    const float zeroOn[] = {0.0f, 1.0f};
+    DashWalker gapsOnly(zeroOn, 4.0);
     EXPECT_EQ(gapsOnly.Walk({0, 0}, {1000, 0}, lines), 0);
 }
