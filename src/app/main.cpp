@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
+#include "app/TesmorApp.h"
+#include "app/UnixSignalWatcher.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -12,10 +14,19 @@ int main(int argc, char *argv[])
         if (status >= 0)
             return status;
     }
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tesmor"));
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    Q_INIT_RESOURCE(resources);
+    QApplication qapp(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tesmor"));
+    QApplication::setApplicationName(QStringLiteral("Tesmor"));
+    QApplication::setDesktopFileName(QStringLiteral("tesmor"));
+
+    SettingsStore store;
+    CTesmorApp app(store);
+    UnixSignalWatcher watcher;
+    QObject::connect(&watcher, &UnixSignalWatcher::received, &app, &CTesmorApp::RequestClose);
+    if (!app.InitInstance(QApplication::arguments()))
+        return 1;
+    const int status = qapp.exec();
+    const int exitStatus = app.ExitInstance();
+    return status != 0 ? status : exitStatus;
 }

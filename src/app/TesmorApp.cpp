@@ -1,0 +1,78 @@
+#include "app/TesmorApp.h"
+
+#include "app/StartUpDg.h"
+#include "editor/MainFrame.h"
+#include "editor/MainWindowPlacement.h"
+#include "editor/MessageBoxPrompter.h"
+#include "model/TesmorDoc.h"
+#include "platform/FontMapping.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+CTesmorApp::CTesmorApp(SettingsStore &store, UiPrompter *prompter, QObject *parent)
+    : QObject(parent), m_store(store), m_prompter(prompter)
+{
+    if (!m_prompter) {
+        m_ownPrompter = std::make_unique<MessageBoxPrompter>();
+        m_prompter = m_ownPrompter.get();
+    }
+}
+
+CTesmorApp::~CTesmorApp() = default;
+
+bool CTesmorApp::InitInstance(const QStringList &args)
+{
+    FontMapping::InstallSubstitutions();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tesmor.svg")));
+
+    {
+        CStartUpDg startUp;
+        startUp.exec();
+    }
+
+    m_doc = std::make_unique<CTesmorDoc>();
+    if (args.size() > 1) {
+        QString error;
+        if (!m_doc->OpenFile(args.at(1), &error)) {
+            m_prompter->Message(error, UiPrompter::Icon::Warning);
+            return false;
+        }
+    }
+
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_store, *m_prompter);
+    if (m_ownPrompter)
+        m_ownPrompter->SetParent(m_frame.get());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize screenSize = screen ? screen->geometry().size() : workArea.size();
+    m_frame->setGeometry(MainWindowPlacement::Load(m_store, workArea, screenSize));
+    if (m_store.Read(SettingsKeys::LayoutSize::maximize_ex) == 1)
+        m_frame->showMaximized();
+    else
+        m_frame->show();
+
+    m_settings.Load(m_store);
+
+    if (m_closeRequested)
+        QTimer::singleShot(0, m_frame.get(), &QWidget::close);
+    return true;
+}
+
+int CTesmorApp::ExitInstance()
+{
+    m_frame.reset();
+    return m_store.Sync() ? 0 : 1;
+}
+
+void CTesmorApp::RequestClose()
+{
+    if (m_frame)
+        m_frame->close();
+    else
+        m_closeRequested = true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/AppSettings.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CTesmorDoc;
+class MessageBoxPrompter;
+class SettingsStore;
+class UiPrompter;
+
+// The application object: starts the single-document editor and holds the
+// application-wide settings the rest of the program consults.
+class CTesmorApp : public QObject
+{
+    Q_OBJECT
+public:
+    // prompter may be null: message boxes are then used.
+    explicit CTesmorApp(SettingsStore &store, UiPrompter *prompter = nullptr, QObject *parent = nullptr);
+    ~CTesmorApp() override;
+
+    // Start-up: the start-up dialog, the document (new, or the file named by
+    // args[1]), the main window at its remembered place, the cached settings.
+    // False when the named file cannot be opened (the user has been told).
+    bool InitInstance(const QStringList &args);
+    // Writes pending settings; the exit status for main().
+    int ExitInstance();
+
+    // Closes the editor as the close command does (a termination request).
+    void RequestClose();
+
+    CMainFrame *MainFrame() const { return m_frame.get(); }
+    CTesmorDoc *Document() const { return m_doc.get(); }
+    const AppSettings &Settings() const { return m_settings; }
+    AppSettings &Settings() { return m_settings; }
+
+private:
+    SettingsStore &m_store;
+    std::unique_ptr<MessageBoxPrompter> m_ownPrompter;
+    UiPrompter *m_prompter;
+    std::unique_ptr<CTesmorDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    AppSettings m_settings;
+    bool m_closeRequested = false;
+};

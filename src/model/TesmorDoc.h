@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class SettingsStore;
+
+// The open drawing: its file path, title and modified flag. One document
+// lives for the whole run; New and Open reset it in place.
+class CTesmorDoc : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CTesmorDoc(QObject *parent = nullptr);
+
+    // Empties the document: no path, title "無題", unmodified.
+    void NewDocument();
+    // Reads a document file. On failure the document is unchanged and error
+    // (when given) holds a message for the user.
+    bool OpenFile(const QString &path, QString *error = nullptr);
+    // Writes the document to path (atomically). On success the document
+    // takes that path and becomes unmodified.
+    bool SaveFile(const QString &path, QString *error = nullptr);
+
+    // Gives the document-level settings (plot, grid and default font) back to
+    // the settings store when the main window closes.
+    void SaveDefaults(SettingsStore &store) const;
+
+    QString PathName() const { return m_path; }
+    QString Title() const { return m_title; }
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified);
+
+signals:
+    // The path, title or modified flag changed.
+    void changed();
+
+private:
+    void SetPath(const QString &path);
+
+    QString m_path;
+    QString m_title;
+    bool m_modified = false;
+};
