@@ -10,6 +10,8 @@
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
@@ -71,8 +73,22 @@ int CTesmorApp::ExitInstance()
 
 void CTesmorApp::RequestClose()
 {
-    if (m_frame)
-        m_frame->close();
-    else
+    if (!m_frame) {
         m_closeRequested = true;
+        return;
+    }
+    // A dialog left open (the about box, a file dialog) is dismissed first,
+    // as its Cancel would. A message box is a question being asked (such as
+    // whether to save): it stays for the user to answer.
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (qobject_cast<QMessageBox *>(modal))
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            return;
+    }
+    m_frame->close();
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -88,6 +89,36 @@ TEST(TesmorApp, CommandLineFile)
         EXPECT_TRUE(prompter.asked.at(0).contains(path)) << qPrintable(prompter.asked.at(0));
         EXPECT_FALSE(store.Contains(Utility::kSection, "barstate"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TesmorApp, CloseRequestDismissesAnOpenDialogAndClosesAsTheCommandDoes)
+{
+    SettingsStore store(TestEnv::freshDir("app") + "/Tesmor.ini");
+    ScriptedPrompter prompter;
+    CTesmorApp app(store, &prompter);
+    ASSERT_TRUE(app.InitInstance({"tesmor"}));
+    CMainFrame *frame = app.MainFrame();
+    QTimer::singleShot(50, &app, &CTesmorApp::RequestClose);
+    frame->OnAppAbout(); // returns once the request dismissed the box
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(SettingsStore(store.FileName()).Read(Utility::barstate), 1);
+}
+
+TEST(TesmorApp, CloseRequestDuringStartUpClosesOnceTheWindowExists)
+{
+    SettingsStore store(TestEnv::freshDir("app") + "/Tesmor.ini");
+    ScriptedPrompter prompter;
+    CTesmorApp app(store, &prompter);
+    QTimer::singleShot(50, &app, &CTesmorApp::RequestClose); // while the start-up dialog shows
+    ASSERT_TRUE(app.InitInstance({"tesmor"}));
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(app.MainFrame()->isVisible());
+    EXPECT_EQ(store.Read(Utility::barstate), 1);
 }
 
 } // namespace
