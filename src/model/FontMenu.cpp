@@ -1,5 +1,63 @@
 #include "model/FontMenu.h"
 
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+
+void CFontMenu::LoadDefaults(const SettingsStore &store)
+{
+    namespace Keys = SettingsKeys::FontMenu;
+    *this = CFontMenu();
+    if (store.Read(SettingsKeys::Utility::registset) != 1)
+        return;
+    lfHeight = store.ReadTextInt(Keys::height);
+    lfWidth = store.ReadTextInt(Keys::width);
+    lfEscapement = store.ReadTextInt(Keys::escape);
+    lfOrientation = store.ReadTextInt(Keys::orient);
+    lfWeight = store.ReadTextInt(Keys::weight);
+    m_Color = store.ReadTextInt(Keys::color);
+    // Text is drawn and measured by its size: a missing or unusable size
+    // keeps the default instead of making every new text vanish.
+    const double size = store.ReadDouble(Keys::size);
+    if (size > 0.0 && size <= 10000.0)
+        m_size = size;
+    lfItalic = uint8_t(store.Read(Keys::italic));
+    lfUnderline = uint8_t(store.Read(Keys::underline));
+    lfStrikeOut = uint8_t(store.Read(Keys::strikeout));
+    lfCharSet = uint8_t(store.Read(Keys::charset));
+    lfOutPrecision = uint8_t(store.Read(Keys::outprecision));
+    lfClipPrecision = uint8_t(store.Read(Keys::clipprecision));
+    lfPitchAndFamily = uint8_t(store.Read(Keys::pitchandfamily));
+    lfFaceName = store.Read(Keys::name);
+    m_kankaku = store.ReadDouble(Keys::kankaku);
+    m_gyoukan = store.ReadDouble(Keys::gyoukan);
+    m_bBack = store.Read(Keys::b_back);
+    m_BackColor = store.ReadTextInt(Keys::b_color);
+}
+
+void CFontMenu::SaveToRegistry(SettingsStore &store) const
+{
+    namespace Keys = SettingsKeys::FontMenu;
+    store.WriteTextInt(Keys::height, lfHeight);
+    store.WriteTextInt(Keys::width, lfWidth);
+    store.WriteTextInt(Keys::escape, lfEscapement);
+    store.WriteTextInt(Keys::orient, lfOrientation);
+    store.WriteTextInt(Keys::weight, lfWeight);
+    store.WriteTextInt(Keys::color, m_Color);
+    store.WriteTextDouble(Keys::size, m_size);
+    store.Write(Keys::italic, lfItalic);
+    store.Write(Keys::underline, lfUnderline);
+    store.Write(Keys::strikeout, lfStrikeOut);
+    store.Write(Keys::charset, lfCharSet);
+    store.Write(Keys::outprecision, lfOutPrecision);
+    store.Write(Keys::clipprecision, lfClipPrecision);
+    store.Write(Keys::pitchandfamily, lfPitchAndFamily);
+    store.Write(Keys::name, lfFaceName);
+    store.WriteTextDouble(Keys::kankaku, m_kankaku);
+    store.WriteTextDouble(Keys::gyoukan, m_gyoukan);
+    store.Write(Keys::b_back, m_bBack);
+    store.WriteTextInt(Keys::b_color, m_BackColor);
+}
+
 int CFontMenu::Write(Archive &ar, const char *name) const
 {
     return WriteStart(ar, name) && WriteDataLong(ar, "Font_lfHeight", lfHeight) &&

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class SettingsStore;
+
 // A text's font and colours: the members of a Windows LOGFONT with the face
 // name as a string, plus colour, size in paper millimetres, letter and line
 // spacing and an optional background.
@@ -32,6 +34,12 @@ public:
     double m_gyoukan = 0.0; // extra space between lines, paper mm
     int m_bBack = 0;
     int32_t m_BackColor = 0xFFFFFF;
+
+    // The document's default text font for a new document: the saved font
+    // once the settings have been written (registset), else the defaults.
+    void LoadDefaults(const SettingsStore &store);
+    // Every member but the quality.
+    void SaveToRegistry(SettingsStore &store) const;
 
     int Write(Archive &ar, const char *name) const;
     int OnReadData(QByteArrayView key, QByteArrayView value) override;

@@ -1,5 +1,43 @@
 #include "model/VokLine.h"
 
+#include "model/PlotInfo.h"
+
+void CVokLine::ApplyKindStyle(const CPlotInfo &plot)
+{
+    const PlotKindStyle &k = plot.KindStyles[size_t(StyleKind())];
+    MLineColor = k.Color;
+    MLineNakaColor = k.NakaColor;
+    MLinebNakanuri = k.NakaNuri;
+    MLineNakaColor2 = k.NakaColor2;
+    MLineGradiation = k.Gradiation;
+    MLineAlpha = k.Alpha;
+    MLinebHach = k.Hach;
+    MLineHachT = k.HachT;
+    MLinePattern = k.Pattern;
+    MLineLineT = k.LineType;
+    MLineWide = k.LineWide;
+    MLineTanten = k.LineTanten;
+    MLineYaWide = plot.PlotLineYaWide;
+}
+
+void CVokLine::StoreKindStyle(CPlotInfo &plot) const
+{
+    PlotKindStyle &k = plot.KindStyles[size_t(StyleKind())];
+    k.Color = MLineColor;
+    k.NakaColor = MLineNakaColor;
+    k.NakaNuri = MLinebNakanuri;
+    k.NakaColor2 = MLineNakaColor2;
+    k.Gradiation = MLineGradiation;
+    k.Alpha = MLineAlpha;
+    k.Hach = MLinebHach;
+    k.HachT = MLineHachT;
+    k.Pattern = MLinePattern;
+    k.LineType = MLineLineT;
+    k.LineWide = MLineWide;
+    k.LineTanten = MLineTanten;
+    plot.PlotLineYaWide = MLineYaWide;
+}
+
 int CVokLine::Write(Archive &ar, const char *name) const
 {
     if (!WriteStart(ar, name) || !WriteDataInt(ar, "MLineID", MLineID))

@@ -37,6 +37,13 @@ public:
     // The style set a shape of this type follows: its type for 1-4, else 0.
     int StyleKind() const { return MLineType >= 1 && MLineType <= 4 ? MLineType : 0; }
 
+    // Takes the style of a new shape of this kind from the plot settings:
+    // colours, fill, gradient, opacity, hatch, pattern, line type, width
+    // class and end-point form of the kind, and the end-point size class.
+    void ApplyKindStyle(const CPlotInfo &plot);
+    // The reverse: the next shape of this kind starts with this one's style.
+    void StoreKindStyle(CPlotInfo &plot) const;
+
     int Write(Archive &ar, const char *name) const;
     int OnReadData(QByteArrayView key, QByteArrayView value) override;
 

@@ -76,14 +76,15 @@ QByteArray formatInt(int64_t value)
     return QByteArray::number(qlonglong(value));
 }
 
-QByteArray formatFixed(double value)
+QByteArray formatFixed(double value, int decimals)
 {
     if (!std::isfinite(value))
         value = 0.0;
+    decimals = decimals < 0 ? 0 : decimals > 17 ? 17 : decimals;
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
-        return QByteArray("0.000000");
+        return QByteArray("0");
     return QByteArray(buf, res.ptr - buf);
 }
 

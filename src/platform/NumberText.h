@@ -16,8 +16,9 @@ int32_t parseInt(QByteArrayView text, bool *ok = nullptr);
 double parseDouble(QByteArrayView text, bool *ok = nullptr);
 
 QByteArray formatInt(int64_t value);
-// Fixed notation with six decimals, as printf's "%f" in the C locale.
-QByteArray formatFixed(double value);
+// Fixed notation, as printf's "%.Nf" in the C locale (six decimals: "%f").
+// A value that is not finite is written as 0.
+QByteArray formatFixed(double value, int decimals = 6);
 
 // Truncation toward zero after clamping to the int range (NaN gives 0).
 int32_t truncToInt(double value);

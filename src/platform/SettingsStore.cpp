@@ -59,6 +59,21 @@ double SettingsStore::ReadDouble(const SettingsStringKey &k) const
     return NumberText::parseDouble(Read(k).toLatin1());
 }
 
+int SettingsStore::ReadTextInt(const SettingsStringKey &k) const
+{
+    return NumberText::parseInt(Read(k).toLatin1());
+}
+
+bool SettingsStore::WriteTextInt(const SettingsStringKey &k, int32_t value)
+{
+    return Write(k, QString::fromLatin1(NumberText::formatInt(value)));
+}
+
+bool SettingsStore::WriteTextDouble(const SettingsStringKey &k, double value, int decimals)
+{
+    return Write(k, QString::fromLatin1(NumberText::formatFixed(value, decimals)));
+}
+
 bool SettingsStore::Write(const SettingsIntKey &k, int value)
 {
     return WriteInt(k.section, k.key, value);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QSettings;
@@ -30,8 +31,15 @@ public:
     QString Read(const SettingsStringKey &k) const;
     // A string key holding a decimal number; a missing key parses its fallback.
     double ReadDouble(const SettingsStringKey &k) const;
+    // A string key holding a decimal integer (colours); text that is not a
+    // number reads as 0.
+    int ReadTextInt(const SettingsStringKey &k) const;
     bool Write(const SettingsIntKey &k, int value);
     bool Write(const SettingsStringKey &k, const QString &value);
+    // Numbers held as text, written independently of the locale: decimal
+    // integers, and fixed notation with the given decimals ("%f" by default).
+    bool WriteTextInt(const SettingsStringKey &k, int32_t value);
+    bool WriteTextDouble(const SettingsStringKey &k, double value, int decimals = 6);
 
     bool WriteInt(const char *section, const char *key, int value);
     bool WriteString(const char *section, const char *key, const QString &value);
