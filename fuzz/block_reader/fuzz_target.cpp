@@ -1,5 +1,8 @@
-// Arbitrary bytes through the block reader, the block dump and every record's loader.
+// Arbitrary bytes through the block reader, the block dump, every record's
+// loader and the document settings readers.
+#include "model/Grid.h"
 #include "model/LineObj.h"
+#include "model/PlotInfo.h"
 #include "model/VokGroup.h"
 #include "model/VokLine.h"
 #include "model/VokText.h"
@@ -9,6 +12,22 @@
 #include <cstdint>
 
 namespace {
+
+// The lookups later code makes with what was read.
+void useSettings(const CPlotInfo &p)
+{
+    double w = 0, h = 0;
+    p.PaperSizeMm(w, h);
+    for (int c = -1; c <= CPlotInfo::WidthClassCount + 1; ++c)
+        p.LineWidthPx(c, c % 2 == 0);
+    for (const PlotKindStyle &k : p.KindStyles) {
+        p.LineWidthPx(k.LineWide, true);
+        p.LinePattern(k.LineType);
+    }
+    p.EndMarkDiameterMm(p.PlotLineYaWide);
+    p.Layers.IsShown(p.Layers.Layer_Edit1, p.Layers.Layer_Edit2);
+    p.Layers.DisplayName(p.Layers.Layer_Edit1, p.Layers.Layer_Edit2);
+}
 
 class AnyRecords : public CDefFile
 {
@@ -30,6 +49,21 @@ public:
         if (KeyIs(name, "G")) {
             CVokGroup r;
             return r.Load(ar, "G") ? 1 : 0;
+        }
+        if (KeyIs(name, "PlotInfo")) {
+            CPlotInfo r;
+            if (!r.Load(ar, "PlotInfo"))
+                return 0;
+            useSettings(r);
+            return 1;
+        }
+        if (KeyIs(name, "PlotLayer")) {
+            CLayer r;
+            return r.Load(ar, "PlotLayer") ? 1 : 0;
+        }
+        if (KeyIs(name, "Grid")) {
+            CGrid r;
+            return r.Load(ar, "Grid") ? 1 : 0;
         }
         if (KeyIs(name, "P")) {
             QByteArray bytes;
