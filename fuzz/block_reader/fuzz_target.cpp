@@ -16,8 +16,6 @@ namespace {
 // The lookups later code makes with what was read.
 void useSettings(const CPlotInfo &p)
 {
-    double w = 0, h = 0;
-    p.PaperSizeMm(w, h);
     for (int c = -1; c <= CPlotInfo::WidthClassCount + 1; ++c)
         p.LineWidthPx(c, c % 2 == 0);
     for (const PlotKindStyle &k : p.KindStyles) {

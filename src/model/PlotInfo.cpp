@@ -83,8 +83,6 @@ int kindOf(QByteArrayView key, const char *prefix)
     return d >= '0' && d <= '4' ? d - '0' : -1;
 }
 
-
-
 // Tenths in the settings, fractions in memory.
 int tenths(double v)
 {
@@ -197,6 +195,37 @@ void readPresets(const Source &src, LineObjPresets &p)
         p.Wide[i] = positive(src.Int(*kHalfWidths[i]) / 10.0, kMaxLengthMm, def.Wide[i]);
     p.SpeedWalk = positive(src.Int(Keys::c_toutatu_toho) / 10.0, kMaxSpeedKmh, def.SpeedWalk);
     p.SpeedCar = positive(src.Int(Keys::c_toutatu_car) / 10.0, kMaxSpeedKmh, def.SpeedCar);
+}
+
+void writePresets(SettingsStore &store, const LineObjPresets &p)
+{
+    store.Write(Keys::c_d_tanten, p.RoadTanten);
+    store.Write(Keys::c_d_huchi, p.RoadHuchi);
+    store.WriteTextInt(Keys::c_d_color, p.RoadColor);
+    store.WriteTextInt(Keys::c_dhuchi_color, p.RoadHuchiColor);
+    store.Write(Keys::c_d_habatype, p.RoadHabaType);
+    store.Write(Keys::c_d_centerline, p.RoadCenterLine);
+    store.WriteTextDouble(Keys::c_d_centerlinepich, p.RoadCenterLinePich, 1);
+    store.Write(Keys::c_t_tanten, p.TrainTanten);
+    store.Write(Keys::c_t_habatype, p.TrainHabaType);
+    store.Write(Keys::c_t_traintype, p.TrainType);
+    store.WriteTextDouble(Keys::c_t_dtrainkankaku, p.TrainKankaku, 1);
+    store.WriteTextInt(Keys::c_t_color, p.TrainColor);
+    store.Write(Keys::c_k_tanten, p.RiverTanten);
+    store.Write(Keys::c_k_habatype, p.RiverHabaType);
+    store.Write(Keys::c_k_huchi, p.RiverHuchi);
+    store.WriteTextInt(Keys::c_k_color, p.RiverColor);
+    store.WriteTextInt(Keys::c_khuchi_color, p.RiverHuchiColor);
+    store.Write(Keys::c_bd_type, p.BridgeType);
+    store.Write(Keys::c_bd_tntype, p.BridgeTunnelType);
+    store.Write(Keys::c_bd_habatype, p.BridgeHabaType);
+    store.WriteTextInt(Keys::c_bd_color, p.BridgeColor);
+    store.WriteTextInt(Keys::c_bd_nakacolor, p.BridgeNakaColor);
+    store.WriteTextDouble(Keys::c_bd_habaiti, p.BridgeHabaiti);
+    for (size_t i = 0; i < p.Wide.size(); ++i)
+        store.Write(*kHalfWidths[i], tenths(p.Wide[i]));
+    store.Write(Keys::c_toutatu_toho, tenths(p.SpeedWalk));
+    store.Write(Keys::c_toutatu_car, tenths(p.SpeedCar));
 }
 
 } // namespace

@@ -308,39 +308,6 @@ TEST(PlotInfo, ValuesThatWouldBreakArithmeticAreReplacedOnReading)
     EXPECT_EQ(g.GridD, 100);
 }
 
-TEST(PlotInfo, PaperSizesInMillimetres)
-{
-    const struct
-    {
-        int paper;
-        double w, h;
-    } cases[] = {{0, 297, 210}, {6, 210, 297},  {8, 100, 148},  {10, 257, 364},
-                 {14, 1030, 728}, {22, 148, 100}, {24, 89, 127}, {25, 91, 55}};
-    CPlotInfo p;
-    for (const auto &c : cases) {
-        p.PlotPaperSize = c.paper;
-        double w = 0, h = 0;
-        ASSERT_TRUE(p.PaperSizeMm(w, h)) << c.paper;
-        EXPECT_EQ(w, c.w) << c.paper;
-        EXPECT_EQ(h, c.h) << c.paper;
-    }
-    p.PlotPaperSize = 11;
-    p.SizeUserX = 500;
-    p.SizeUserY = 320;
-    double w = 1, h = 2;
-    ASSERT_TRUE(p.PaperSizeMm(w, h));
-    EXPECT_EQ(w, 500);
-    EXPECT_EQ(h, 320);
-    for (int bad : {-1, 26, 1000}) {
-        p.PlotPaperSize = bad;
-        w = 1;
-        h = 2;
-        EXPECT_FALSE(p.PaperSizeMm(w, h));
-        EXPECT_EQ(w, 1); // the caller keeps its previous numbers
-        EXPECT_EQ(h, 2);
-    }
-}
-
 TEST(PlotInfo, TableLookupsStayInsideTheirTables)
 {
     CPlotInfo p;

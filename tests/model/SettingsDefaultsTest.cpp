@@ -88,6 +88,10 @@ TEST(SettingsDefaults, FirstRunValues)
     for (const Documented &c : cases)
         EXPECT_DOUBLE_EQ(c.get(p), c.value) << c.what;
     EXPECT_EQ(p.Layers, CLayer());
+    // The settings table's first-run values and a new record's agree.
+    CPlotInfo constructed;
+    constructed.PlotGroupPath = p.PlotGroupPath;
+    EXPECT_TRUE(p == constructed);
     EXPECT_EQ(p.PlotGroupPath, AppPaths::MixPath(AppPaths::ProgramFolder(), "data"));
 
     Archive ar;
