@@ -37,7 +37,7 @@ bool CTesmorApp::InitInstance(const QStringList &args)
         startUp.exec();
     }
 
-    m_doc = std::make_unique<CTesmorDoc>();
+    m_doc = std::make_unique<CTesmorDoc>(nullptr, &m_store);
     if (args.size() > 1) {
         QString error;
         if (!m_doc->OpenFile(args.at(1), &error)) {

@@ -2,6 +2,7 @@
 
 #include "platform/Archive.h"
 #include "platform/DefFile.h"
+#include "platform/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +13,23 @@ namespace
 constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
 }
 
-CTesmorDoc::CTesmorDoc(QObject *parent) : QObject(parent)
+CTesmorDoc::CTesmorDoc(QObject *parent, const SettingsStore *defaults)
+    : QObject(parent), m_defaults(defaults)
 {
     NewDocument();
 }
 
 void CTesmorDoc::NewDocument()
 {
+    if (m_defaults) {
+        m_plotInfo.LoadDefaults(*m_defaults);
+        m_grid.LoadDefaults(*m_defaults);
+        m_defaultFont.LoadDefaults(*m_defaults);
+    } else {
+        m_plotInfo = CPlotInfo();
+        m_grid = CGrid();
+        m_defaultFont = CFontMenu();
+    }
     SetPath(QString());
     m_modified = false;
     emit changed();
@@ -69,11 +80,11 @@ bool CTesmorDoc::SaveFile(const QString &path, QString *error)
     return true;
 }
 
-void CTesmorDoc::SaveDefaults(SettingsStore &) const
+void CTesmorDoc::SaveDefaults(SettingsStore &store) const
 {
-    // The plot settings, grid and default font records write their sections
-    // (QV_T_PlotMenu, QV_T_GridMenu, QV_T_FontMenu) here once the document
-    // holds them.
+    m_plotInfo.SaveToRegistry(store);
+    m_grid.SaveToRegistry(store);
+    m_defaultFont.SaveToRegistry(store);
 }
 
 void CTesmorDoc::SetModified(bool modified)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/FontMenu.h"
+#include "model/Grid.h"
+#include "model/PlotInfo.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,9 +15,12 @@ class CTesmorDoc : public QObject
 {
     Q_OBJECT
 public:
-    explicit CTesmorDoc(QObject *parent = nullptr);
+    // defaults: where a new document's plot, grid and font settings come
+    // from (the first-run values when null); it must outlive the document.
+    explicit CTesmorDoc(QObject *parent = nullptr, const SettingsStore *defaults = nullptr);
 
-    // Empties the document: no path, title "無題", unmodified.
+    // Empties the document: no path, title "無題", unmodified, the plot,
+    // grid and font settings loaded from the defaults.
     void NewDocument();
     // Reads a document file. On failure the document is unchanged and error
     // (when given) holds a message for the user.
@@ -25,6 +32,14 @@ public:
     // Gives the document-level settings (plot, grid and default font) back to
     // the settings store when the main window closes.
     void SaveDefaults(SettingsStore &store) const;
+
+    CPlotInfo &PlotInfo() { return m_plotInfo; }
+    const CPlotInfo &PlotInfo() const { return m_plotInfo; }
+    CGrid &Grid() { return m_grid; }
+    const CGrid &Grid() const { return m_grid; }
+    // The font new texts start with.
+    CFontMenu &DefaultFont() { return m_defaultFont; }
+    const CFontMenu &DefaultFont() const { return m_defaultFont; }
 
     QString PathName() const { return m_path; }
     QString Title() const { return m_title; }
@@ -38,6 +53,10 @@ signals:
 private:
     void SetPath(const QString &path);
 
+    const SettingsStore *m_defaults = nullptr;
+    CPlotInfo m_plotInfo;
+    CGrid m_grid;
+    CFontMenu m_defaultFont;
     QString m_path;
     QString m_title;
     bool m_modified = false;

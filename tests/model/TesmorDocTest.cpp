@@ -1,4 +1,6 @@
 #include "model/TesmorDoc.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -71,3 +73,29 @@ TEST(TesmorDoc, FailuresLeaveTheDocumentAsItWasAndSaySo)
 }
 
 } // namespace
+
+TEST(TesmorDoc, NewDocumentsTakeTheSettingsGivenBackAtClose)
+{
+    const QString ini = TestEnv::freshDir("doc-settings") + "/Tesmor.ini";
+    {
+        SettingsStore store(ini);
+        CTesmorDoc doc(nullptr, &store);
+        EXPECT_EQ(doc.PlotInfo().Presets.RiverColor, 0xFFFF75); // first run
+        doc.PlotInfo().PlotScale = 30;
+        doc.PlotInfo().Presets.RoadColor = 0x0000FF;
+        doc.Grid().GridW = 40;
+        doc.DefaultFont().lfFaceName = QStringLiteral("ＭＳ 明朝");
+        doc.SaveDefaults(store);
+        store.Write(SettingsKeys::Utility::registset, 1);
+        ASSERT_TRUE(store.Sync());
+    }
+    SettingsStore store(ini);
+    CTesmorDoc next(nullptr, &store);
+    EXPECT_EQ(next.PlotInfo().PlotScale, 30);
+    EXPECT_EQ(next.PlotInfo().Presets.RoadColor, 0x0000FF);
+    EXPECT_EQ(next.Grid().GridW, 40);
+    EXPECT_EQ(next.DefaultFont().lfFaceName, QStringLiteral("ＭＳ 明朝"));
+    next.PlotInfo().PlotScale = 5;
+    next.NewDocument();
+    EXPECT_EQ(next.PlotInfo().PlotScale, 30);
+}
