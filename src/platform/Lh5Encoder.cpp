@@ -25,9 +25,9 @@ constexpr int kMaxCodeLength = 16;
 constexpr int kBlockSymbols = 16384;
 
 constexpr int kHashBits = 15;
-constexpr int kMaxChain = 48;
-constexpr int kNiceLength = 96;
-constexpr int kLazyBelow = 24;
+constexpr int kMaxChain = 96;
+constexpr int kNiceLength = 128;
+constexpr int kLazyBelow = 32;
 
 // MSB-first bit output, as LHA decoders read it.
 class BitWriter
