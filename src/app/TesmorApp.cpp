@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMessageBox>
 #include <QIcon>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 

@@ -274,6 +274,8 @@ void CMainFrame::OnClose()
     m_store.Write(BarState::layout, QString::fromLatin1(saveState().toBase64()));
     m_store.Write(Utility::barstate, 1);
 
+    // Palettes and panels are children of the window and close with it.
+
     if (!isMinimized()) {
         if (isMaximized()) {
             m_store.Write(LayoutSize::maximize_ex, 1);

@@ -13,7 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 using namespace SettingsKeys;
 
@@ -93,7 +94,8 @@ TEST(TesmorApp, CommandLineFile)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(TesmorApp, CloseRequestDismissesAnOpenDialogAndClosesAsTheCommandDoes)
 {

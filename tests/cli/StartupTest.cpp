@@ -14,7 +14,8 @@
 
 #include <csignal>
 
-namespace {
+namespace
+{
 
 using namespace SettingsKeys;
 
@@ -22,8 +23,7 @@ using namespace SettingsKeys;
 class Editor
 {
 public:
-    explicit Editor(const QString &config)
-        : m_ini(config + "/Tesmor/Tesmor.ini")
+    explicit Editor(const QString &config) : m_ini(config + "/Tesmor/Tesmor.ini")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,5 @@
-#include "editor/AboutDlg.h"
 #include "editor/MainFrame.h"
+#include "editor/AboutDlg.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -17,7 +17,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 using namespace SettingsKeys;
 

@@ -8,7 +8,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 
 QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
 {
@@ -54,8 +55,8 @@ TEST(TesmorDoc, FailuresLeaveTheDocumentAsItWasAndSaySo)
     const QString good = writeFile(dir, "good.q_v", "<VOKDATA>\n</VOKDATA>\n");
     ASSERT_TRUE(doc.OpenFile(good));
     doc.SetModified(true);
-    const QString bad[] = {writeFile(dir, "parts.q_v", "<VOKGROUP>\n</VOKGROUP>\n"), writeFile(dir, "empty.q_v", ""),
-                           dir + "/missing.q_v"};
+    const QString bad[] = {writeFile(dir, "parts.q_v", "<VOKGROUP>\n</VOKGROUP>\n"),
+                           writeFile(dir, "empty.q_v", ""), dir + "/missing.q_v"};
     for (const QString &path : bad) {
         QString error;
         EXPECT_FALSE(doc.OpenFile(path, &error)) << qPrintable(path);

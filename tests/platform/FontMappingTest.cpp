@@ -10,8 +10,7 @@ TEST(FontMapping, WindowsFacesResolveToTheInstalledJapaneseFaces)
 {
     FontMapping::InstallSubstitutions();
     FontMapping::InstallSubstitutions(); // a second call adds nothing
-    const struct
-    {
+    const struct {
         const char *face;
         const char *family;
     } cases[] = {

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-struct Section
+namespace
 {
+
+struct Section {
     const char *name;
     const SettingsIntKey *const *ints;
     const SettingsStringKey *const *strings;
@@ -22,7 +22,7 @@ struct Section
 std::vector<Section> allSections()
 {
     std::vector<Section> out;
-#define TESMOR_TEST_SECTION(ns, sectionName, table)                                              \
+#define TESMOR_TEST_SECTION(ns, sectionName, table)                                                          \
     out.push_back({sectionName, SettingsKeys::ns::kIntKeys, SettingsKeys::ns::kStringKeys});
     TESMOR_SETTINGS_SECTIONS(TESMOR_TEST_SECTION)
 #undef TESMOR_TEST_SECTION
