@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -147,12 +148,7 @@ template <typename Visit> void WalkCodeLengths(const uint8_t *cLen, Visit visit)
 
 int BitLength(unsigned v)
 {
-    int bits = 0;
-    while (v) {
-        ++bits;
-        v >>= 1;
-    }
-    return bits;
+    return int(std::bit_width(v));
 }
 
 // One block of symbols and their statistics.
