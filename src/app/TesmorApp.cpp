@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -30,6 +31,10 @@ CTesmorApp::~CTesmorApp() = default;
 bool CTesmorApp::InitInstance(const QStringList &args)
 {
     FontMapping::InstallSubstitutions();
+    // The interface is Japanese whatever the locale, Qt's standard buttons
+    // and dialogs included.
+    if (m_qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTexts);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tesmor.svg")));
 
     {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTranslator>
 
 #include <memory>
 
@@ -45,5 +46,6 @@ private:
     std::unique_ptr<CTesmorDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     AppSettings m_settings;
+    QTranslator m_qtTexts; // Qt's own dialog texts, in Japanese
     bool m_closeRequested = false;
 };

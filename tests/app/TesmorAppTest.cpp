@@ -46,6 +46,7 @@ TEST(TesmorApp, FirstStartOpensANewDocumentAtTheFirstRunPlace)
     EXPECT_EQ(app.Settings().app_undonum, 35);
     EXPECT_EQ(app.Settings().app_dpiaware, 96);
     EXPECT_TRUE(prompter.asked.isEmpty());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
     app.RequestClose();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(store.Read(Utility::barstate), 1);
