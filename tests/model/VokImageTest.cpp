@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/AppPaths.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -281,6 +285,35 @@ TEST(VokImage, RecordReadWithoutPictureHasNoFiles)
     EXPECT_TRUE(unit.images[0].ImageName.isEmpty()); // the stored path is not taken
     unit.Clear(CVokUnit::ClearLive);
     EXPECT_EQ(readFile(env.folder + "/temp3.bmp"), "someone else's");
+}
+
+} // namespace
+
+namespace {
+
+TEST(UnitSettings, TemporaryFolderFollowsTheSettings)
+{
+    namespace U = SettingsKeys::Utility;
+    SettingsStore store(TestEnv::freshDir(QStringLiteral("ini")) + "/s.ini");
+    ScriptedPrompter prompter;
+    UnitSettings s = UnitSettings::FromStore(store, &prompter);
+    EXPECT_FALSE(s.saveOldVersion);
+    EXPECT_EQ(s.prompter, &prompter);
+    const QString tmps = AppPaths::ProgramFolder() + "/Tmps";
+    EXPECT_EQ(s.TempFolder(), tmps);
+    EXPECT_TRUE(QFileInfo(tmps).isDir()); // made when needed
+
+    const QString own = TestEnv::freshDir(QStringLiteral("own")) + "/deeper/tmp";
+    store.Write(U::path_set_forda, own);
+    store.Write(U::app_saveoldver, 1);
+    s = UnitSettings::FromStore(store, nullptr);
+    EXPECT_TRUE(s.saveOldVersion);
+    EXPECT_EQ(s.TempFolder(), tmps); // the folder setting counts only with its flag
+    store.Write(U::path_itizi_flg, 1);
+    EXPECT_EQ(UnitSettings::FromStore(store, nullptr).TempFolder(), own);
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    store.Write(U::path_set_forda, QString());
+    EXPECT_EQ(UnitSettings::FromStore(store, nullptr).TempFolder(), AppPaths::ProgramFolder());
 }
 
 } // namespace
