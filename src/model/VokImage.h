@@ -33,10 +33,11 @@ public:
     int32_t IMGImagegifcol = 0; // COLORREF
     int IMGImagetype = KindBmp;
     // Device rectangle of the last drawing; not stored.
-    int DrawLeft = 0;
-    int DrawTop = 0;
-    int DrawRight = 0;
-    int DrawBottom = 0;
+    // Recorded by the screen drawing pass, which draws from a const unit.
+    mutable int DrawLeft = 0;
+    mutable int DrawTop = 0;
+    mutable int DrawRight = 0;
+    mutable int DrawBottom = 0;
 
     // "temp<n>.<ext>".
     static QString TempFileName(int n, const char *ext);
