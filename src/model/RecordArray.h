@@ -26,7 +26,7 @@ public:
     template <class Ref, class It> class Iter
     {
     public:
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
         using pointer = std::remove_reference_t<Ref> *;

@@ -70,6 +70,8 @@ public:
 
     // The stored fields are equal (ImageName, bitmap and drawn rectangle aside).
     bool SameStoredFields(const CVokImage &o) const;
+    // Not the codec's always-true comparison: say which fields count.
+    bool operator==(const CVokImage &) const = delete;
 
 private:
     // Points at the settings only while Load runs; copies do not take it.

@@ -48,6 +48,7 @@ public:
     ~CVokUnit() override;
     CVokUnit(const CVokUnit &) = delete;
     CVokUnit &operator=(const CVokUnit &) = delete;
+    bool operator==(const CVokUnit &) const = delete;
 
     const UnitSettings &Settings() const { return *m_settings; }
     const std::shared_ptr<const UnitSettings> &SharedSettings() const { return m_settings; }
@@ -80,8 +81,9 @@ public:
 
     // Empties the unit and sets the counters to 1 (see ClearMode).
     void Clear(int mode);
-    // Makes this unit a deep copy of other; images share their bitmaps and
-    // files with other's. This unit is cleared in mode ClearKeepFiles first.
+    // Makes this unit a deep copy of other, settings included; images share
+    // their bitmaps and files with other's. This unit is cleared in mode
+    // ClearKeepFiles first.
     void Assign(const CVokUnit &other);
 
     int Write(Archive &ar, const char *name) const;

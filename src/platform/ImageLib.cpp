@@ -113,12 +113,35 @@ bool readGifRows(GifFileType *gif, QImage &canvas)
     return true;
 }
 
+// The decoder for a file, chosen from its first bytes. Only the formats
+// pictures come in are taken: never a format that could read other files
+// (an SVG naming an image elsewhere, say).
+const char *formatOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray head = file.read(8);
+    if (head.startsWith("BM"))
+        return "bmp";
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return "gif";
+    return nullptr;
+}
+
 } // namespace
 
 QImage Load(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    const char *format = formatOf(path);
+    if (!format)
+        return {};
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(false);
     return reader.read();
 }
 
@@ -266,8 +289,10 @@ bool FileHeader(const QString &path, Header &header)
     if (head.startsWith("BM"))
         return ParseBmpHeader(head, header);
     file.close();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    const char *kind = formatOf(path);
+    if (!kind)
+        return false;
+    QImageReader reader(path, kind);
     const QSize size = reader.size();
     const QImage::Format format = reader.imageFormat();
     if (!size.isValid() || format == QImage::Format_Invalid)

@@ -50,7 +50,8 @@ struct GifKey
     static GifKey ByIndex(int paletteIndex) { return {Index, 0, paletteIndex}; }
 };
 
-// Loads a BMP, JPEG or PNG file (the kind is found from the content).
+// Loads a BMP, JPEG, PNG or GIF file, the kind found from its first bytes;
+// files of any other kind give no bitmap.
 QImage Load(const QString &path);
 // Loads the first picture of a GIF file as an 8-bit indexed bitmap with the
 // GIF's palette (the transparent entry keeps its colour) and reports its

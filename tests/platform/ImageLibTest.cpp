@@ -60,6 +60,12 @@ TEST(ImageLib, EachWriterReadsBackThroughTheLoaders)
     EXPECT_NEAR(qBlue(jpeg.pixel(2, 10)), 255, 8);
 
     EXPECT_TRUE(Load(dir + "/missing.png").isNull());
+    // Only picture formats are decoded: an SVG (which may name other files) is not.
+    ASSERT_TRUE(writeFile(dir + "/a.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                                          "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>"));
+    EXPECT_TRUE(Load(dir + "/a.svg").isNull());
+    Header none;
+    EXPECT_FALSE(FileHeader(dir + "/a.svg", none));
     EXPECT_FALSE(SavePng(dir + "/no/such/folder/a.png", src));
     EXPECT_FALSE(SaveBmp(dir + "/null.bmp", QImage()));
     EXPECT_FALSE(QFileInfo::exists(dir + "/null.bmp"));
