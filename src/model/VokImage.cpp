@@ -285,7 +285,7 @@ int CVokImage::ReadOldBitmapBlock(Archive &ar, QByteArrayView name, const UnitSe
          ImageLib::ParseBmpHeader(ar.data().sliced(start, 14 + infoLength), h) && h.bitsLength > 0 &&
          ar.readRaw(qsizetype(h.bitsLength), bits) && blockEndsHere(ar, name);
     if (!ok) {
-        settings.Message(QStringLiteral("Read error"));
+        settings.Message(tr("Read error"));
         ar.seek(start);
         return seekToBlockEnd(ar, name) ? 2 : 0;
     }
