@@ -19,14 +19,14 @@ DrawContext identity()
     return c;
 }
 
-struct Fixture : ::testing::Test
+struct Picking : ::testing::Test
 {
     CVokUnit unit;
     CPlotInfo plot;
     CVokSelection sel;
     DrawContext ctx = identity();
 
-    Fixture()
+    Picking()
     {
         plot.Layers.Layer_Edit1 = 0;
         plot.Layers.Layer_Edit2 = 1;
@@ -66,7 +66,7 @@ TEST(HitTolerances, ScaleAbove144Dpi)
     EXPECT_EQ(Tolerances::ForDpi(192).grip, 26);
 }
 
-TEST_F(Fixture, ClickSelectsNearestWithinToleranceOnTheEditLayer)
+TEST_F(Picking, ClickSelectsNearestWithinToleranceOnTheEditLayer)
 {
     const int a = line({{0, 0}, {100, 0}});
     line({{0, 5}, {100, 5}}, 0, 2); // another layer: never selected
@@ -79,7 +79,7 @@ TEST_F(Fixture, ClickSelectsNearestWithinToleranceOnTheEditLayer)
     EXPECT_EQ(sel.Count, 0); // a plain click on empty paper clears
 }
 
-TEST_F(Fixture, StraightLinesAreTestedBeforeNearerPolygonSides)
+TEST_F(Picking, StraightLinesAreTestedBeforeNearerPolygonSides)
 {
     const int poly = line({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 2);
     const int straight = line({{0, 6}, {100, 6}}, 0);
@@ -88,7 +88,7 @@ TEST_F(Fixture, StraightLinesAreTestedBeforeNearerPolygonSides)
     (void)poly;
 }
 
-TEST_F(Fixture, AdditiveClicksFollowTheFlagRules)
+TEST_F(Picking, AdditiveClicksFollowTheFlagRules)
 {
     const int a = line({{0, 0}, {100, 0}});
     const int b = line({{0, 50}, {100, 50}});
@@ -105,7 +105,7 @@ TEST_F(Fixture, AdditiveClicksFollowTheFlagRules)
     EXPECT_EQ(sel.LineIds, std::vector<int>{b});
 }
 
-TEST_F(Fixture, DoubleClicksWalkThroughStackedTexts)
+TEST_F(Picking, DoubleClicksWalkThroughStackedTexts)
 {
     FontMapping::InstallSubstitutions();
     const int t1 = text({0, 0}), t2 = text({2, 2}), t3 = text({4, 4});
@@ -117,7 +117,7 @@ TEST_F(Fixture, DoubleClicksWalkThroughStackedTexts)
     EXPECT_EQ(seen, (std::vector<int>{t1, t2, t3, 0}));
 }
 
-TEST_F(Fixture, GroupsAreHitAtTheirCornersOnly)
+TEST_F(Picking, GroupsAreHitAtTheirCornersOnly)
 {
     CVokGroup g;
     g.MGrpID = unit.NewGroupId();
@@ -139,7 +139,7 @@ TEST_F(Fixture, GroupsAreHitAtTheirCornersOnly)
     EXPECT_EQ(sel.DragIndex, 2);
 }
 
-TEST_F(Fixture, RubberBandTakesWhollyEnclosedObjects)
+TEST_F(Picking, RubberBandTakesWhollyEnclosedObjects)
 {
     FontMapping::InstallSubstitutions();
     const int inner = line({{10, 10}, {20, 20}});
@@ -152,7 +152,7 @@ TEST_F(Fixture, RubberBandTakesWhollyEnclosedObjects)
     EXPECT_EQ(sel.Count, 2);
 }
 
-TEST_F(Fixture, HandlesOfTheSingleSelectedShape)
+TEST_F(Picking, HandlesOfTheSingleSelectedShape)
 {
     const int s = line({{0, 0}, {100, 0}, {100, 100}}, 5);
     sel.Add(sel.LineIds, s);
@@ -171,7 +171,7 @@ TEST_F(Fixture, HandlesOfTheSingleSelectedShape)
     EXPECT_FALSE(HitTestSelection(unit, sel, {97, 96}, ctx, kLeft)); // missing object
 }
 
-TEST_F(Fixture, SelectAllOnLayerAndKeepEditLayer)
+TEST_F(Picking, SelectAllOnLayerAndKeepEditLayer)
 {
     const int a = line({{0, 0}, {1, 1}});
     const int b = line({{0, 0}, {1, 1}}, 0, 2);
