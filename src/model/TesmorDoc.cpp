@@ -30,6 +30,9 @@ void CTesmorDoc::NewDocument()
         m_grid = CGrid();
         m_defaultFont = CFontMenu();
     }
+    m_unit.Clear(CVokUnit::ClearLive);
+    m_selection.Clear();
+    ToolMode = 0;
     SetPath(QString());
     m_modified = false;
     emit changed();

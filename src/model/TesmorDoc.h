@@ -3,6 +3,8 @@
 #include "model/FontMenu.h"
 #include "model/Grid.h"
 #include "model/PlotInfo.h"
+#include "model/VokSelection.h"
+#include "model/VokUnit.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +43,15 @@ public:
     CFontMenu &DefaultFont() { return m_defaultFont; }
     const CFontMenu &DefaultFont() const { return m_defaultFont; }
 
+    // The drawing and what of it is selected.
+    CVokUnit &Unit() { return m_unit; }
+    const CVokUnit &Unit() const { return m_unit; }
+    CVokSelection &Selection() { return m_selection; }
+    const CVokSelection &Selection() const { return m_selection; }
+
+    // The current tool (0 select); set by the tool commands.
+    int ToolMode = 0;
+
     QString PathName() const { return m_path; }
     QString Title() const { return m_title; }
     bool IsModified() const { return m_modified; }
@@ -57,6 +68,8 @@ private:
     CPlotInfo m_plotInfo;
     CGrid m_grid;
     CFontMenu m_defaultFont;
+    CVokUnit m_unit;
+    CVokSelection m_selection;
     QString m_path;
     QString m_title;
     bool m_modified = false;
