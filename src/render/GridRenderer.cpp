@@ -1,7 +1,8 @@
 #include "render/GridRenderer.h"
 
 #include "model/Grid.h"
-#include "platform/FontMapping.h"
+#include "geometry/TextMetrics.h"
+#include "model/FontMenu.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,24 +15,13 @@ const QColor kGridColour(128, 255, 255);
 const QColor kMarkColour(255, 0, 0);
 const QColor kLabelColour(0, 0, 255);
 
-// The label font: "ＭＳ ゴシック" whose cell is height pixels high.
-const QFont &labelFont(int height)
+// The label font: "ＭＳ ゴシック", weight 400, whose cell is height pixels.
+QFont labelFont(int height)
 {
-    static int cachedHeight = -1;
-    static QFont font;
-    if (cachedHeight != height) {
-        cachedHeight = height;
-        font = QFont(FontMapping::SubstituteFamily(QStringLiteral("ＭＳ ゴシック")));
-        font.setWeight(QFont::Normal);
-        int px = height;
-        for (; px > 1; --px) {
-            font.setPixelSize(px);
-            if (QFontMetrics(font).height() <= height)
-                break;
-        }
-        font.setPixelSize(std::max(px, 1));
-    }
-    return font;
+    CFontMenu face;
+    face.lfFaceName = QStringLiteral("ＭＳ ゴシック");
+    face.lfWeight = 400;
+    return TextMetrics::FontFor(face, height);
 }
 
 } // namespace
@@ -107,7 +97,7 @@ void DrawGrid(QPainter &p, const DrawContext &ctx, const CGrid &grid, const Devi
     if (grid.GridMemori) {
         const int left = cx - hw;
         const int top = cy - hh;
-        const QFont &font = labelFont(cfg.dpiAware > 144 ? 11 * cfg.dpiAware / 96 : 11);
+        const QFont font = labelFont(cfg.dpiAware > 144 ? 11 * cfg.dpiAware / 96 : 11);
         const QFontMetrics fm(font);
         p.setFont(font);
         const QPen tickPen(kMarkColour, 2, Qt::SolidLine, Qt::FlatCap);

@@ -199,9 +199,10 @@ TEST_F(ImageRender, KeyedGifIsSeeThroughAtZoomOneAndInPrintButPlainZoomedIn)
         EXPECT_EQ(at(target, r, 0.9, 0.9), c.seenAtTeal) << int(c.mode) << " " << c.zoom;
         EXPECT_EQ(at(target, r, 0.1, 0.1), kRed) << int(c.mode);
         // The key is exact to the edge of the teal block: no blended rim.
-        if (c.seenAtTeal == kYellow)
+        if (c.seenAtTeal == kYellow) {
             for (double f : {0.51, 0.53, 0.97})
                 EXPECT_EQ(at(target, r, f, 0.75), kYellow) << f;
+        }
     }
 }
 
