@@ -51,6 +51,25 @@ int DashWalker::Walk(QPoint from, QPoint to, QVarLengthArray<QLine, 64> &lines)
     return int(lines.size()) - before;
 }
 
+void DashWalker::Advance(double length)
+{
+    if (!IsDrawable() || !(length > 0.0))
+        return;
+    // Whole periods change nothing; what is left is less than one period, so
+    // the loop passes each entry at most once more.
+    double left = std::fmod(length, double(m_period));
+    for (int guard = 0; left > 0.0 && guard <= int(m_entries.size()); ++guard) {
+        const double rest = m_entries[m_index] - m_used;
+        if (left < rest) {
+            m_used += left;
+            return;
+        }
+        left -= rest;
+        m_used = 0.0;
+        m_index = (m_index + 1) % int(m_entries.size());
+    }
+}
+
 void DashWalker::DrawSegment(QPainter &painter, QPoint from, QPoint to)
 {
     QVarLengthArray<QLine, 64> lines;

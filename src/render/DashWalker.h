@@ -24,6 +24,10 @@ public:
     // vertical), appending the drawn pieces to lines. Returns the pieces added.
     int Walk(QPoint from, QPoint to, QVarLengthArray<QLine, 64> &lines);
 
+    // Moves the walk on by length pixels without drawing (a stretch of a
+    // segment that lies outside the device).
+    void Advance(double length);
+
     // Draws one segment with the painter's current pen.
     void DrawSegment(QPainter &painter, QPoint from, QPoint to);
 

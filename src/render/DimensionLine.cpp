@@ -1,0 +1,66 @@
+#include "render/DimensionLine.h"
+
+#include "model/PlotInfo.h"
+#include "model/VokLine.h"
+#include "render/CellHeightFont.h"
+#include "render/MapClamped.h"
+#include "render/ShapePens.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+long long DimensionValue(double value)
+{
+    // Beyond this the tenths no longer matter (and the product would overflow).
+    constexpr double kLimit = 1e17;
+    if (!(value == value))
+        return 0;
+    const long long n = (long long)std::trunc(std::clamp(value, -kLimit, kLimit) * 10.0);
+    return n % 10 < 5 ? n / 10 : (n + 10) / 10;
+}
+
+void DrawDimensionLine(QPainter &p, const DrawContext &ctx, const CVokLine &s, const CPlotInfo &plot,
+                       const RenderConfig &cfg, const ColourModes &colours)
+{
+    if (s.MLinePnt.size() < 3 || s.MLineParam.size() < 3)
+        return;
+    const double sideValue = s.MLineParam[0];
+    const int side = std::isfinite(sideValue) ? DrawContext::TruncInt(sideValue) : 0;
+    if (side < 1 || side > 4)
+        return;
+    const double d = s.MLineParam[2];
+    const CDbPoint &v0 = s.MLinePnt[0], &v1 = s.MLinePnt[1];
+    const bool horizontal = side == 1 || side == 3;
+    const double level = horizontal ? (side == 1 ? v1.y - d : v1.y + d) : (side == 2 ? v1.x - d : v1.x + d);
+    const CDbPoint foot0 = horizontal ? CDbPoint{v0.x, level} : CDbPoint{level, v0.y};
+    const CDbPoint foot1 = horizontal ? CDbPoint{v1.x, level} : CDbPoint{level, v1.y};
+
+    const int32_t colour = colours.pale ? kPale : kBlack;
+    p.setPen(ShapeSolidPen(colour, plot.LineWidthPx(s.MLineWide, cfg.printer)));
+    const QPoint f0 = MapClamped(ctx, foot0), f1 = MapClamped(ctx, foot1);
+    const QLine lines[3] = {{MapClamped(ctx, v0), f0}, {MapClamped(ctx, v1), f1}, {f0, f1}};
+    p.drawLines(lines, 3);
+
+    const double mm = double(plot.PlotSunpoTextHeight) * ctx.pixelsPerMm;
+    const int height = std::max(2, DrawContext::TruncInt(std::min(mm, 10000.0)));
+    const QFont font = CellHeightFont(QStringLiteral("ＭＳ ゴシック"), height, 400);
+    const QFontMetrics fm(font);
+    const QString text = QString::number(DimensionValue(s.MLineParam[1]));
+    const int width = fm.horizontalAdvance(text);
+    const QPoint at = MapClamped(ctx, s.MLinePnt[2]);
+    p.setFont(font);
+    p.setPen(FromColorRef(colour));
+    if (horizontal) {
+        // Centred on the position, the bottom of the text cell on it.
+        p.drawText(QPoint(at.x() - width / 2, at.y() - fm.descent()), text);
+        return;
+    }
+    // Turned a quarter counterclockwise, reading upwards: the cell's top
+    // left corner (now bottom left) one text height left of the position
+    // and half the text's width below it.
+    p.translate(at.x() - height, at.y() + width / 2);
+    p.rotate(-90.0);
+    p.drawText(QPoint(0, fm.ascent()), text);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "render/ColourModes.h"
+#include "render/DrawContext.h"
+#include "render/RenderConfig.h"
+
+class QPainter;
+class CPlotInfo;
+class CVokLine;
+
+// A dimension line (shape kind 6): vertices 0 and 1 are the measured points,
+// vertex 2 the text position; parameter 0 the side (1 above, 2 left,
+// 3 below, 4 right), 1 the value shown, 2 the distance in metres from
+// vertex 1 to the line. Extension lines, the dimension line and the value
+// in "ＭＳ ゴシック" at the document's dimension text height.
+void DrawDimensionLine(QPainter &p, const DrawContext &ctx, const CVokLine &shape, const CPlotInfo &plot,
+                       const RenderConfig &cfg, const ColourModes &colours);
+
+// The whole number a dimension shows for value: tenths from 5 round up,
+// counted on the value truncated to tenths.
+long long DimensionValue(double value);
