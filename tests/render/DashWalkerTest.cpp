@@ -45,3 +45,21 @@ TEST(DashWalker, DegenerateInputDrawsNothingAndEnds)
     DashWalker gapsOnly(zeroOn, 4.0);
     EXPECT_EQ(gapsOnly.Walk({0, 0}, {1000, 0}, lines), 0);
 }
+
+TEST(DashWalker, AdvanceMovesOnAsAWalkWould)
+{
+    // 15 on, 5 off. Walking 47 px or advancing 47 px leaves the same phase:
+    // entry 0 of the third period, 7 px used. Whole periods change nothing.
+    for (const double skip : {47.0, 47.0 + 20.0 * 1e6}) {
+        DashWalker walked(kDash, 4.0), skipped(kDash, 4.0);
+        QVarLengthArray<QLine, 64> lines;
+        walked.Walk({0, 0}, {47, 0}, lines);
+        skipped.Advance(skip);
+        EXPECT_EQ(skipped.Position(), walked.Position()) << skip;
+        EXPECT_DOUBLE_EQ(skipped.Used(), walked.Used()) << skip;
+    }
+    DashWalker gap(kDash, 4.0);
+    gap.Advance(17.0); // 2 px into the gap
+    EXPECT_EQ(gap.Position(), 1);
+    EXPECT_DOUBLE_EQ(gap.Used(), 2.0);
+}
