@@ -95,7 +95,7 @@ TEST(UnderlaySample, PhotoUnderShapesWithTheGridAround)
     EXPECT_NEAR(qGreen(photo), 0xe3, 12);
     const int gridX = ctx.centreX + int(100 * ctx.unitsX) * 13;
     ASSERT_GT(gridX, r.right);
-    EXPECT_EQ(sheet.pixel(gridX, ctx.centreY + 200), qRgb(128, 255, 255));
+    EXPECT_EQ(sheet.pixel(gridX, ctx.centreY - 200), qRgb(128, 255, 255)); // above the pond
     EXPECT_EQ(sheet.pixel(r.left + 3, ctx.centreY) == qRgb(128, 255, 255), false);
 }
 
