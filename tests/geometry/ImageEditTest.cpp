@@ -299,11 +299,11 @@ TEST(TrimFrame, DragStaysInsideAndKeepsTenPixels)
     f.Move({500, 500});
     EXPECT_EQ(QPoint(f.Right(), f.Bottom()), QPoint(220, 120));
     f.Move({0, 0});
-    EXPECT_EQ(QPoint(f.Right(), f.Bottom()), QPoint(210, 110));
+    EXPECT_EQ(QPoint(f.Right(), f.Bottom()), QPoint(20, 20));
 
     // A quarter off the left of a 200-pixel picture area.
     TrimFrame g(QSize(220, 120));
-    g.Press({10, 50});
+    ASSERT_EQ(g.Press({10, 20}), TrimFrame::TopLeft);
     g.Move({60, 10});
     const ImageOps::CropFractions q = g.Fractions();
     EXPECT_DOUBLE_EQ(q.left, 0.25);
