@@ -1,8 +1,15 @@
 #include "editor/MainFrame.h"
 
 #include "editor/AboutDlg.h"
+#include "editor/CommandIds.h"
+#include "editor/EditorCommands.h"
 #include "editor/MainWindowPlacement.h"
+#include "editor/MenuLayout.h"
+#include "editor/PaletteSlots.h"
+#include "editor/PropertyPanel.h"
 #include "editor/TesmorView.h"
+#include "editor/ToolCommands.h"
+#include "editor/ToolPanel.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -15,7 +22,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -27,17 +33,15 @@ QString documentFilter()
     return QObject::tr("テスモアファイル (*.q_v)");
 }
 
-// A tool-bar button whose command a later part of the editor connects.
-void addPlaceholders(QToolBar *bar, std::initializer_list<const char *> tips)
+// Tool-bar contents by command; 0 is a separator, -1 a separator shown only
+// with the large pictures.
+void addCommands(QToolBar *bar, CEditorCommands &commands, std::initializer_list<int> ids, bool large)
 {
-    for (const char *tip : tips) {
-        if (!*tip) {
+    for (int id : ids) {
+        if (id == 0 || (id == -1 && large))
             bar->addSeparator();
-            continue;
-        }
-        QAction *a = bar->addAction(QObject::tr(tip));
-        a->setToolTip(QObject::tr(tip));
-        a->setEnabled(false);
+        else if (id > 0)
+            bar->addAction(commands.Action(id));
     }
 }
 
@@ -47,107 +51,154 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
     : QMainWindow(parent), m_doc(doc), m_store(store), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("MainFrame"));
+    using namespace SettingsKeys::Utility;
+    m_iconSize = IconSizeFor(store.Read(app_dpiaware));
+    m_commands = new CEditorCommands(this);
     m_view = new CTesmorView(doc, this);
     setCentralWidget(m_view);
     CreateMenus();
     CreateToolBars();
     CreatePanels();
     CreateStatusBar();
+    RegisterFrameCommands();
 
-    using namespace SettingsKeys::Utility;
-    m_drawBar->setVisible(store.Read(zutool) != 0);
-    m_partsBar->setVisible(store.Read(grptool) != 0);
+    m_zutool = store.Read(zutool) != 0;
+    m_grptool = store.Read(grptool) != 0;
     m_linetool = store.Read(linetool) != 0;
+    ApplyToolBarFlags();
     LoadBarLayout();
 
     connect(&m_doc, &CTesmorDoc::changed, this, &CMainFrame::UpdateTitle);
+    connect(&m_doc, &CTesmorDoc::documentReset, m_tools, &CToolCommands::InitToolPanel);
+    connect(m_tools, &CToolCommands::changed, this, &CMainFrame::RefreshCommandMarks);
+    connect(m_commands, &CEditorCommands::commandRun, this, &CMainFrame::RefreshCommandMarks);
+    for (QMenu *menu : m_menus)
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::RefreshCommandMarks);
+    m_commands->SetStateSource([this] {
+        EditorState s = m_tools->CaptureState();
+        s.fileToolBar = !m_fileBar->isHidden();
+        s.drawingToolBar = !m_drawBar->isHidden();
+        s.partsToolBar = !m_partsBar->isHidden();
+        s.statusBar = !statusBar()->isHidden();
+        return s;
+    });
+    m_tools->InitToolPanel();
     UpdateTitle();
+}
+
+int CMainFrame::IconSizeFor(int dpiAware)
+{
+    constexpr int kSmall = 22;
+    return dpiAware >= 145 ? kSmall * dpiAware / 96 : kSmall;
+}
+
+void CMainFrame::RefreshCommandMarks()
+{
+    m_commands->Refresh();
+}
+
+void CMainFrame::RegisterFrameCommands()
+{
+    namespace Id = CommandId;
+    using namespace CommandId;
+    CEditorCommands &c = *m_commands;
+    c.SetHandler(FileNew, [this] { OnFileNew(); });
+    c.SetHandler(FileOpen, [this] { OnFileOpen(); });
+    c.SetHandler(FileSave, [this] { OnFileSave(); });
+    c.SetHandler(FileSaveAs, [this] { OnFileSaveAs(); });
+    c.SetHandler(AppExit, [this] { close(); });
+    c.SetHandler(About, [this] { OnAppAbout(); });
+    c.SetHandler(Id::DrawingToolBar, [this] { OnDrawingToolBar(); });
+    c.SetHandler(Id::PartsToolBar, [this] { OnPartsToolBar(); });
+    c.SetHandler(Id::FileToolBar, [this] { m_fileBar->setVisible(m_fileBar->isHidden()); });
+    c.SetHandler(Id::StatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+}
+
+void CMainFrame::OnDrawingToolBar()
+{
+    m_zutool = !m_zutool;
+    ApplyToolBarFlags();
+}
+
+void CMainFrame::OnPartsToolBar()
+{
+    m_grptool = !m_grptool;
+    ApplyToolBarFlags();
+}
+
+void CMainFrame::ApplyToolBarFlags()
+{
+    m_drawBar->setVisible(m_zutool);
+    m_partsBar->setVisible(m_grptool);
 }
 
 void CMainFrame::CreateMenus()
 {
-    QMenu *file = menuBar()->addMenu(tr("ファイル(&F)"));
-    file->addAction(tr("新規作成(&N)"), QKeySequence::New, this, &CMainFrame::OnFileNew);
-    file->addAction(tr("開く(&O)..."), QKeySequence::Open, this, &CMainFrame::OnFileOpen);
-    file->addAction(tr("上書き保存(&S)"), QKeySequence::Save, this, &CMainFrame::OnFileSave);
-    file->addAction(tr("名前を付けて保存(&A)..."), this, &CMainFrame::OnFileSaveAs);
-    file->addSeparator();
-    file->addAction(tr("アプリケーションの終了(&X)"), this, &QWidget::close);
-
-    // The view menu is filled once the bars exist (CreateStatusBar).
-    menuBar()->addMenu(tr("表示(&V)"))->setObjectName(QStringLiteral("viewMenu"));
-
-    QMenu *help = menuBar()->addMenu(tr("ヘルプ(&H)"));
-    help->addAction(tr("バージョン情報 (&A)..."), this, &CMainFrame::OnAppAbout);
+    m_menus = BuildMenus(menuBar(), *m_commands);
 }
 
 void CMainFrame::CreateToolBars()
 {
+    using namespace CommandId;
+    const bool large = m_iconSize > IconSizeFor(96);
     m_fileBar = new QToolBar(tr("ファイル"), this);
     m_fileBar->setObjectName(QStringLiteral("FileToolBar"));
-    m_fileBar->addAction(tr("新規ﾌｧｲﾙ"), this, &CMainFrame::OnFileNew);
-    m_fileBar->addAction(tr("開く"), this, &CMainFrame::OnFileOpen);
-    m_fileBar->addAction(tr("保存"), this, &CMainFrame::OnFileSave);
-    addPlaceholders(m_fileBar, {"範囲を決めて出力",
-                                "",
-                                "印刷",
-                                "印刷プレビュー",
-                                "",
-                                "元に戻す",
-                                "やり直し",
-                                "",
-                                "手のひらツール",
-                                "拡大表示",
-                                "範囲拡大",
-                                "縮小表示",
-                                "全体表示",
-                                "",
-                                "グラデーション表示",
-                                "白黒表示",
-                                "影付",
-                                "",
-                                "ウィンドウの透過",
-                                "グリッドの表示",
-                                "",
-                                "テスモアの設定"});
+    addCommands(m_fileBar, *m_commands,
+                {FileNew, FileOpen, FileSave, ExportRange, 0, Print, PrintPreview, 0, Undo, Redo, 0, HandTool,
+                 ZoomIn, ZoomRange, ZoomOut, FitAll, 0, GradientView, Monochrome, Shadow, 0, Transparent, GridShow, 0,
+                 Settings},
+                large);
 
     m_drawBar = new QToolBar(tr("作図"), this);
     m_drawBar->setObjectName(QStringLiteral("DrawingToolBar"));
-    addPlaceholders(m_drawBar, {"直線・矢印", "二重線", "連続線", "四角形", "多角形", "二重線多角形", "円",
-                                "円弧", "三点円弧作成", "スプライン曲線", "ベジェ曲線", "フリー曲線",
-                                "楕円作成", "円弧楕円作成", "滑らか多角形", "角丸四角形", "吹き出し"});
+    addCommands(m_drawBar, *m_commands,
+                {Line, DoubleLine, ContinuousLine, Rectangle, Polygon, DoubleLinePolygon, Circle, Arc, -1,
+                 ThreePointArc, Spline, Bezier, FreeCurve, Ellipse, EllipticArc, SmoothPolygon, RoundedRect, Balloon},
+                large);
 
     m_partsBar = new QToolBar(tr("部品"), this);
     m_partsBar->setObjectName(QStringLiteral("PartsToolBar"));
-    addPlaceholders(m_partsBar, {"左右反転", "上下反転", "左に90度回転", "右に90度回転", "他の角度の回転",
-                                 "部品の伸縮", "", "引伸縦横比固定"});
+    addCommands(m_partsBar, *m_commands,
+                {FlipPartLeftRight, FlipPartUpDown, RotatePartLeft, RotatePartRight, RotatePartBy, StretchPart, 0,
+                 StretchKeepsAspect},
+                large);
 
-    for (QToolBar *bar : {m_fileBar, m_drawBar, m_partsBar})
+    for (QToolBar *bar : {m_fileBar, m_drawBar, m_partsBar}) {
         bar->setAllowedAreas(Qt::AllToolBarAreas);
+        bar->setIconSize(QSize(m_iconSize, m_iconSize));
+        // Shown and hidden through the view menu's commands only.
+        bar->toggleViewAction()->setVisible(false);
+    }
     addToolBar(Qt::TopToolBarArea, m_fileBar);
     addToolBar(Qt::LeftToolBarArea, m_drawBar);
     addToolBar(Qt::RightToolBarArea, m_partsBar);
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void CMainFrame::CreatePanels()
 {
-    // Fixed, caption-less panels beside the view; their contents come from
-    // the tool panel and the palettes.
-    auto makePanel = [this](const QString &name, Qt::DockWidgetArea area) {
+    // Fixed, caption-less panels beside the view.
+    auto makePanel = [this](const QString &name, Qt::DockWidgetArea area, QWidget *contents) {
         auto *dock = new QDockWidget(this);
         dock->setObjectName(name);
         dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
         dock->setTitleBarWidget(new QWidget(dock));
-        auto *contents = new QWidget(dock);
-        (new QVBoxLayout(contents))->addStretch();
         dock->setWidget(contents);
         addDockWidget(area, dock);
         return dock;
     };
-    m_toolPanel = makePanel(QStringLiteral("ToolPanel"), Qt::LeftDockWidgetArea);
-    m_toolPanel->widget()->setMinimumWidth(96);
-    m_propertyPanel = makePanel(QStringLiteral("PropertyPanel"), Qt::RightDockWidgetArea);
-    m_propertyPanel->widget()->setMinimumWidth(180);
+    m_toolPanelContents = new CToolPanel(*m_commands, m_iconSize, this);
+    m_toolPanel = makePanel(QStringLiteral("ToolPanel"), Qt::LeftDockWidgetArea, m_toolPanelContents);
+    m_propertyContents = new CPropertyPanel(*m_commands, this);
+    m_propertyPanel = makePanel(QStringLiteral("PropertyPanel"), Qt::RightDockWidgetArea, m_propertyContents);
+
+    CPaletteSlots::Hosts hosts;
+    hosts.propertyPanel = m_propertyContents;
+    hosts.propertyGroupBottom = [this] { return m_propertyContents->GroupBottom(); };
+    hosts.toolPanel = m_toolPanelContents;
+    hosts.selectButton = [this] { return m_toolPanelContents->SelectButtonRect(); };
+    hosts.layerButton = [this] { return m_toolPanelContents->LayerButtonRect(); };
+    m_palettes = new CPaletteSlots(std::move(hosts), this);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -159,18 +210,28 @@ void CMainFrame::CreateStatusBar()
         statusBar()->addPermanentWidget(pane);
         return pane;
     };
+    // Pane 0 holds the tool prompt; the status texts of menus and buttons
+    // cover it only while the pointer rests on them.
+    m_promptPane = new QLabel(this);
+    m_promptPane->setObjectName(QStringLiteral("promptPane"));
+    m_promptPane->setMinimumWidth(0);
+    m_promptPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(m_promptPane, 1);
     m_absPane = makePane(QStringLiteral("absolutePane"));
     m_relPane = makePane(QStringLiteral("relativePane"));
     SetCursorPositions(0, 0, 0, 0);
     SetPrompt(tr("レディ"));
 
-    QMenu *view = menuBar()->findChild<QMenu *>(QStringLiteral("viewMenu"));
-    for (QToolBar *bar : {m_fileBar, m_drawBar, m_partsBar})
-        view->addAction(bar->toggleViewAction());
-    QAction *status = view->addAction(tr("ステータス バー(&S)"));
-    status->setCheckable(true);
-    status->setChecked(true);
-    connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    CToolCommands::Parts parts{m_doc,
+                               *m_view,
+                               m_store,
+                               m_prompter,
+                               *m_commands,
+                               *m_toolPanelContents,
+                               *m_propertyContents,
+                               *m_palettes,
+                               [this](const QString &text) { SetPrompt(text); }};
+    m_tools = new CToolCommands(parts, this);
 }
 
 void CMainFrame::LoadBarLayout()
@@ -187,7 +248,12 @@ void CMainFrame::LoadBarLayout()
 
 void CMainFrame::SetPrompt(const QString &text)
 {
-    statusBar()->showMessage(text);
+    m_promptPane->setText(text);
+}
+
+QString CMainFrame::PromptText() const
+{
+    return m_promptPane->text();
 }
 
 void CMainFrame::SetCursorPositions(double absX, double absY, double relX, double relY)
@@ -289,8 +355,8 @@ void CMainFrame::OnClose()
     m_doc.SaveDefaults(m_store);
 
     m_store.Write(Utility::registset, 1);
-    m_store.Write(Utility::zutool, m_drawBar->isHidden() ? 0 : 1);
-    m_store.Write(Utility::grptool, m_partsBar->isHidden() ? 0 : 1);
+    m_store.Write(Utility::zutool, m_zutool ? 1 : 0);
+    m_store.Write(Utility::grptool, m_grptool ? 1 : 0);
     m_store.Write(Utility::linetool, m_linetool ? 1 : 0);
     if (!m_store.Sync())
         m_prompter.Message(tr("設定を保存できませんでした。\n%1").arg(m_store.FileName()),

@@ -2,8 +2,14 @@
 
 #include <QMainWindow>
 
+class CEditorCommands;
+class CPaletteSlots;
+class CPropertyPanel;
 class CTesmorDoc;
 class CTesmorView;
+class CToolCommands;
+class CToolPanel;
+class QMenu;
 class QDockWidget;
 class QLabel;
 class QToolBar;
@@ -31,14 +37,33 @@ public:
     // palettes) are put.
     QDockWidget *ToolPanelDock() const { return m_toolPanel; }
     QDockWidget *PropertyPanelDock() const { return m_propertyPanel; }
+    CToolPanel *ToolPanel() const { return m_toolPanelContents; }
+    CPropertyPanel *PropertyPanel() const { return m_propertyContents; }
+    CPaletteSlots *Palettes() const { return m_palettes; }
+    CEditorCommands *Commands() const { return m_commands; }
+    CToolCommands *Tools() const { return m_tools; }
+    // Every menu of the menu bar, submenus included.
+    const QList<QMenu *> &Menus() const { return m_menus; }
+
+    // Sets the enabled and checked state of every command from the state of
+    // the document, the view and this window.
+    void RefreshCommandMarks();
+    // The size of tool-bar and panel pictures: larger when the last run's
+    // screen had 145 dots per inch or more (app_dpiaware).
+    static int IconSizeFor(int dpiAware);
 
     // Status bar: pane 0 prompt, and the absolute and relative cursor positions.
     void SetPrompt(const QString &text);
+    QString PromptText() const;
     void SetCursorPositions(double absX, double absY, double relX, double relY);
     QString AbsolutePaneText() const;
     QString RelativePaneText() const;
 
     bool LineToolFlag() const { return m_linetool; }
+    // "作図ツールバー" and "部品ツールバー": flip a flag, then show or hide both
+    // bars by their flags.
+    void OnDrawingToolBar();
+    void OnPartsToolBar();
 
     // File commands.
     void OnFileNew();
@@ -55,6 +80,8 @@ private:
     void CreateToolBars();
     void CreatePanels();
     void CreateStatusBar();
+    void RegisterFrameCommands();
+    void ApplyToolBarFlags();
     void LoadBarLayout();
     // Writes the layout, rectangle, document settings and bar flags.
     void OnClose();
@@ -71,6 +98,16 @@ private:
     QToolBar *m_partsBar = nullptr;
     QDockWidget *m_toolPanel = nullptr;
     QDockWidget *m_propertyPanel = nullptr;
+    CEditorCommands *m_commands = nullptr;
+    CToolPanel *m_toolPanelContents = nullptr;
+    CPropertyPanel *m_propertyContents = nullptr;
+    CPaletteSlots *m_palettes = nullptr;
+    CToolCommands *m_tools = nullptr;
+    QList<QMenu *> m_menus;
+    int m_iconSize = 24;
+    bool m_zutool = true;
+    bool m_grptool = true;
+    QLabel *m_promptPane = nullptr;
     QLabel *m_absPane = nullptr;
     QLabel *m_relPane = nullptr;
     bool m_linetool = true;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "model/DbPoint.h"
+#include "render/DrawContext.h"
+
 #include <QAbstractScrollArea>
+
+#include <vector>
 
 class CTesmorDoc;
 
@@ -12,6 +17,21 @@ public:
     explicit CTesmorView(CTesmorDoc &doc, QWidget *parent = nullptr);
 
     CTesmorDoc &Document() const { return m_doc; }
+
+    // Interaction state of the tool under way.
+    std::vector<CDbPoint> ClickPoints; // points collected by the current tool
+    int AxisLock = 0;                  // 0 free, 3 horizontal/vertical lock
+    bool HandTool = false;
+    int ZoomDrag = 0;
+    int RoadDrawMode = 0;
+    bool PlacingPart = false; // a part follows the cursor until clicked down
+    double Zoom = 1.0;
+    bool Transparent = false;
+
+    // The mapping of the drawing onto the view at the current scale and zoom.
+    DrawContext Mapping() const;
+    // Re-renders the drawing and repaints.
+    void RefreshDrawing();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -36,6 +36,7 @@ void CTesmorDoc::NewDocument()
     SetPath(QString());
     m_modified = false;
     emit changed();
+    emit documentReset();
 }
 
 bool CTesmorDoc::OpenFile(const QString &path, QString *error)
@@ -61,6 +62,7 @@ bool CTesmorDoc::OpenFile(const QString &path, QString *error)
     SetPath(path);
     m_modified = false;
     emit changed();
+    emit documentReset();
     return true;
 }
 

@@ -60,6 +60,9 @@ public:
 signals:
     // The path, title or modified flag changed.
     void changed();
+    // The document was emptied or another one was read into it: views and
+    // tool panels set themselves up again.
+    void documentReset();
 
 private:
     void SetPath(const QString &path);

@@ -1,0 +1,79 @@
+#include "editor/EditorCommands.h"
+
+#include "editor/CommandTable.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
+
+CEditorCommands::CEditorCommands(QObject *parent) : QObject(parent)
+{
+    for (const CommandInfo &c : AllCommands()) {
+        const QString full = QCoreApplication::translate("Command", c.text);
+        const int tab = full.indexOf(QLatin1Char('\t'));
+        auto *a = new QAction(tab < 0 ? full : full.left(tab), this);
+        a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
+        if (tab >= 0)
+            a->setShortcut(QKeySequence::fromString(full.mid(tab + 1)));
+        const QString tip = c.tip ? QCoreApplication::translate("Command", c.tip) : a->text();
+        a->setToolTip(tip);
+        a->setStatusTip(c.status ? QCoreApplication::translate("Command", c.status) : tip);
+        if (c.icon)
+            a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
+        a->setCheckable(c.checkable);
+        a->setEnabled(false);
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { Run(id); });
+        m_actions.insert(id, a);
+    }
+}
+
+QAction *CEditorCommands::Action(int id) const
+{
+    return m_actions.value(id, nullptr);
+}
+
+void CEditorCommands::SetHandler(int id, std::function<void()> handler)
+{
+    if (!m_actions.contains(id))
+        return;
+    m_handlers.insert(id, std::move(handler));
+    Refresh();
+}
+
+void CEditorCommands::SetStateSource(std::function<EditorState()> source)
+{
+    m_source = std::move(source);
+    Refresh();
+}
+
+void CEditorCommands::Refresh()
+{
+    Apply(m_source ? m_source() : m_state);
+}
+
+void CEditorCommands::Run(int id)
+{
+    Refresh();
+    const auto it = m_handlers.constFind(id);
+    if (it == m_handlers.constEnd() || !CommandAllowed(id, m_state))
+        return;
+    // Copy: the handler may replace itself.
+    const std::function<void()> handler = *it;
+    handler();
+    emit commandRun(id);
+    Refresh();
+}
+
+void CEditorCommands::Apply(const EditorState &state)
+{
+    m_state = state;
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
+        QAction *a = it.value();
+        a->setEnabled(m_handlers.contains(it.key()) && CommandAllowed(it.key(), state));
+        if (const std::optional<bool> checked = CommandChecked(it.key(), state))
+            a->setChecked(*checked);
+        else if (a->isCheckable())
+            a->setChecked(false);
+    }
+}
