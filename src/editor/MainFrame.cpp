@@ -20,8 +20,16 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+// The pictures are linked in from the resources library.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace
 {
@@ -50,6 +58,7 @@ void addCommands(QToolBar *bar, CEditorCommands &commands, std::initializer_list
 CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompter, QWidget *parent)
     : QMainWindow(parent), m_doc(doc), m_store(store), m_prompter(prompter)
 {
+    initResources();
     setObjectName(QStringLiteral("MainFrame"));
     using namespace SettingsKeys::Utility;
     m_iconSize = IconSizeFor(store.Read(app_dpiaware));
@@ -116,13 +125,16 @@ void CMainFrame::RegisterFrameCommands()
 
 void CMainFrame::OnDrawingToolBar()
 {
-    m_zutool = !m_zutool;
+    // The flags follow the bars, which a floating bar's close button hides too.
+    m_zutool = m_drawBar->isHidden();
+    m_grptool = !m_partsBar->isHidden();
     ApplyToolBarFlags();
 }
 
 void CMainFrame::OnPartsToolBar()
 {
-    m_grptool = !m_grptool;
+    m_zutool = !m_drawBar->isHidden();
+    m_grptool = m_partsBar->isHidden();
     ApplyToolBarFlags();
 }
 
@@ -188,7 +200,16 @@ void CMainFrame::CreatePanels()
         return dock;
     };
     m_toolPanelContents = new CToolPanel(*m_commands, m_iconSize, this);
-    m_toolPanel = makePanel(QStringLiteral("ToolPanel"), Qt::LeftDockWidgetArea, m_toolPanelContents);
+    // On a low window the tool panel scrolls instead of forcing the height.
+    auto *scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("ToolPanelScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(m_toolPanelContents);
+    scroller->setMinimumWidth(m_toolPanelContents->sizeHint().width() +
+                              scroller->verticalScrollBar()->sizeHint().width());
+    m_toolPanel = makePanel(QStringLiteral("ToolPanel"), Qt::LeftDockWidgetArea, scroller);
     m_propertyContents = new CPropertyPanel(*m_commands, this);
     m_propertyPanel = makePanel(QStringLiteral("PropertyPanel"), Qt::RightDockWidgetArea, m_propertyContents);
 
@@ -355,8 +376,8 @@ void CMainFrame::OnClose()
     m_doc.SaveDefaults(m_store);
 
     m_store.Write(Utility::registset, 1);
-    m_store.Write(Utility::zutool, m_zutool ? 1 : 0);
-    m_store.Write(Utility::grptool, m_grptool ? 1 : 0);
+    m_store.Write(Utility::zutool, m_drawBar->isHidden() ? 0 : 1);
+    m_store.Write(Utility::grptool, m_partsBar->isHidden() ? 0 : 1);
     m_store.Write(Utility::linetool, m_linetool ? 1 : 0);
     if (!m_store.Sync())
         m_prompter.Message(tr("設定を保存できませんでした。\n%1").arg(m_store.FileName()),

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace
 {
@@ -174,10 +175,12 @@ QImage RenderPropertyPreview(const PropertyDisplay &display, const CPlotInfo &pl
         o.MObjParam.clear();
         o.MObjPnt = {at(0.1, 0.5), at(0.9, 0.5)};
         using P = LinearPass;
-        const std::initializer_list<P> passes =
-            o.MObjType == CLineObj::River     ? std::initializer_list<P>{P::RiverEdge, P::RiverBody}
-            : o.MObjType == CLineObj::Railway ? std::initializer_list<P>{P::RailEdge, P::RailPattern}
-                                              : std::initializer_list<P>{P::RoadEdge, P::RoadBody, P::RoadCentreLine};
+        static constexpr P kRoad[] = {P::RoadEdge, P::RoadBody, P::RoadCentreLine};
+        static constexpr P kRail[] = {P::RailEdge, P::RailPattern};
+        static constexpr P kRiver[] = {P::RiverEdge, P::RiverBody};
+        const std::span<const P> passes = o.MObjType == CLineObj::River     ? std::span<const P>(kRiver)
+                                          : o.MObjType == CLineObj::Railway ? std::span<const P>(kRail)
+                                                                            : std::span<const P>(kRoad);
         for (P pass : passes)
             DrawLinearPass(p, ctx, o, plot, cfg, colours, pass);
         break;
