@@ -81,6 +81,10 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
     connect(&m_doc, &CTesmorDoc::documentReset, m_tools, &CToolCommands::InitToolPanel);
     connect(m_tools, &CToolCommands::changed, this, &CMainFrame::RefreshCommandMarks);
     connect(m_commands, &CEditorCommands::commandRun, this, &CMainFrame::RefreshCommandMarks);
+    connect(m_view, &CTesmorView::toolDisplayChanged, this, [this] {
+        m_tools->RefreshPropertyDisplay();
+        RefreshCommandMarks();
+    });
     for (QMenu *menu : m_menus)
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::RefreshCommandMarks);
     m_commands->SetStateSource([this] {

@@ -51,7 +51,9 @@ QSize CPropertyPanel::PreviewSize() const
 void CPropertyPanel::SetPreview(const QImage &image)
 {
     m_image = image;
-    m_preview->setPixmap(QPixmap::fromImage(image));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(image.devicePixelRatio());
+    m_preview->setPixmap(pixmap);
 }
 
 void CPropertyPanel::SetPropertyCaption(const QString &caption)

@@ -33,6 +33,11 @@ public:
     // Re-renders the drawing and repaints.
     void RefreshDrawing();
 
+signals:
+    // The selection or tool state changed through the mouse or keys: the main
+    // window refreshes its tool display (preview, enabled commands).
+    void toolDisplayChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

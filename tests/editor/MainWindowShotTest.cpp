@@ -1,3 +1,5 @@
+#include "editor/CommandIds.h"
+#include "editor/EditorCommands.h"
 #include "editor/MainFrame.h"
 #include "editor/ToolPanel.h"
 #include "model/TesmorDoc.h"
@@ -24,7 +26,11 @@ TEST(MainWindowShot, WholeWindowAt1280x800)
     CMainFrame frame(doc, store, prompter);
     frame.setGeometry(0, 0, 1280, 800);
     frame.show();
+    // The rectangle tool: its button pressed, its sample in the preview and
+    // its prompt in the status bar.
+    frame.Commands()->Run(CommandId::Rectangle);
     QApplication::processEvents();
+    EXPECT_EQ(frame.PromptText(), QStringLiteral("左クリック２点指定で四角形作成"));
     const QPixmap shot = frame.grab();
     EXPECT_EQ(shot.deviceIndependentSize().toSize(), frame.size());
     // The panels lie beside the view: the tool panel left of it, the

@@ -580,3 +580,34 @@ TEST_F(ToolPanelTest, MenusHoldEveryCommandAndUnbuiltOnesAreDisabled)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ToolPanelTest, PreviewDrawsTheRectangleSampleOfStyleSet1)
+{
+    PlotKindStyle &style = doc.PlotInfo().KindStyles[1];
+    style.Color = 0x0000FF; // red
+    style.NakaNuri = 1;
+    style.NakaColor = 0x00FF00; // green
+    style.Gradiation = 0;
+    commands().Run(Rectangle);
+    const QImage img = frame->PropertyPanel()->Preview();
+    ASSERT_FALSE(img.isNull());
+    const int w = img.width(), h = img.height();
+    // Half the box, centred: filled inside, window colour outside.
+    EXPECT_EQ(img.pixel(w / 2, h / 2), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(w / 8, h / 2), img.pixel(2, 2));
+    bool redEdge = false;
+    for (int x = w / 4 - 2; x <= w / 4 + 2; ++x)
+        redEdge |= img.pixel(x, h / 2) == qRgb(255, 0, 0);
+    EXPECT_TRUE(redEdge);
+    // The view's tool display signal refreshes the panel.
+    commands().Run(SelectTool);
+    doc.Selection().Add(doc.Selection().LineIds, addShape());
+    emit frame->View()->toolDisplayChanged();
+    EXPECT_EQ(frame->PropertyPanel()->PropertyButton()->text(), QStringLiteral("編集"));
+    EXPECT_TRUE(CommandAllowed(DeleteTool, commands().LastState()));
+}
+
+} // namespace
