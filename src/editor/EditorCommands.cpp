@@ -1,10 +1,30 @@
 #include "editor/EditorCommands.h"
 
+#include "editor/CommandIds.h"
 #include "editor/CommandTable.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
+
+namespace
+{
+
+// Keys beyond the one a menu text names.
+struct ExtraKeys
+{
+    int id;
+    const char *keys[2];
+};
+const ExtraKeys kExtraKeys[] = {
+    {CommandId::FileNew, {"Ctrl+N", nullptr}},
+    {CommandId::FileOpen, {"Ctrl+O", nullptr}},
+    {CommandId::FileSave, {"Ctrl+S", nullptr}},
+    {CommandId::Undo, {"Ctrl+Z", "Alt+Backspace"}},
+    {CommandId::Copy, {"Ctrl+C", "Ctrl+Insert"}},
+};
+
+} // namespace
 
 CEditorCommands::CEditorCommands(QObject *parent) : QObject(parent)
 {
@@ -25,6 +45,13 @@ CEditorCommands::CEditorCommands(QObject *parent) : QObject(parent)
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { Run(id); });
         m_actions.insert(id, a);
+    }
+    for (const ExtraKeys &k : kExtraKeys) {
+        QList<QKeySequence> keys;
+        for (const char *key : k.keys)
+            if (key)
+                keys.append(QKeySequence::fromString(QLatin1String(key)));
+        m_actions.value(k.id)->setShortcuts(keys);
     }
 }
 

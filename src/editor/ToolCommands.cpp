@@ -151,6 +151,9 @@ bool CToolCommands::StartTool(int commandId)
         PushUndoSnapshot();
     ResetTools();
     m_p.doc.ToolMode = t->mode;
+    // app_linetyoku: the line tool starts with the horizontal/vertical lock.
+    if (commandId == Line && m_p.store.Read(SettingsKeys::Utility::app_linetyoku) != 0)
+        m_p.view.AxisLock = 3;
     if (t->clearSelection)
         m_p.doc.Selection().Clear();
     m_p.view.ClickPoints.clear();

@@ -494,6 +494,14 @@ TEST_F(ToolPanelTest, LayerCaptionStretchSwitchAndLocks)
     commands().Run(Circle);
     EXPECT_EQ(frame->View()->AxisLock, 0);
     EXPECT_TRUE(frame->ToolPanel()->Button(MouseFree)->isChecked());
+
+    // app_linetyoku: the line tool starts locked.
+    store->Write(Utility::app_linetyoku, 1);
+    commands().Run(Line);
+    EXPECT_EQ(frame->View()->AxisLock, 3);
+    EXPECT_TRUE(frame->ToolPanel()->Button(MouseAxisLock)->isChecked());
+    commands().Run(Polygon);
+    EXPECT_EQ(frame->View()->AxisLock, 0);
 }
 
 TEST_F(ToolPanelTest, ResetToolsCancelsAPartPlacement)
@@ -572,7 +580,13 @@ TEST_F(ToolPanelTest, MenusHoldEveryCommandAndUnbuiltOnesAreDisabled)
                           "作図ツールバー(&S)", "部品ツールバー(&G)", "お読みください(&H)...", "レイヤーの移動合成(&M)...",
                           "拡大表示(&I)", "引伸縦横比固定(&H)"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
-    EXPECT_EQ(action(Undo)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(action(Undo)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))}));
+    EXPECT_EQ(action(Print)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(action(Undo)->text(), QStringLiteral("元に戻す(&U)"));
+    // Large pictures from 145 dots per inch on.
+    EXPECT_EQ(CMainFrame::IconSizeFor(144), CMainFrame::IconSizeFor(96));
+    EXPECT_EQ(CMainFrame::IconSizeFor(192), 2 * CMainFrame::IconSizeFor(96));
     // Not built yet: present and disabled.
     EXPECT_FALSE(action(LayerMoveMerge)->isEnabled());
     EXPECT_FALSE(action(ZoomIn)->isEnabled());
