@@ -125,6 +125,16 @@ void CMainFrame::RegisterFrameCommands()
     c.SetHandler(Id::PartsToolBar, [this] { OnPartsToolBar(); });
     c.SetHandler(Id::FileToolBar, [this] { m_fileBar->setVisible(m_fileBar->isHidden()); });
     c.SetHandler(Id::StatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    c.SetHandler(Id::Transparent, [this] { OnWindowTransparent(!m_view->Transparent); });
+}
+
+void CMainFrame::OnWindowTransparent(bool on)
+{
+    m_view->Transparent = on;
+    setWindowOpacity(on ? 192.0 / 255.0 : 1.0);
+    if (!on)
+        update();
+    RefreshCommandMarks();
 }
 
 void CMainFrame::OnDrawingToolBar()

@@ -71,6 +71,10 @@ public:
     bool OnFileSave();
     bool OnFileSaveAs();
     void OnAppAbout();
+    // "ウィンドウの透過(&A)": the window three quarters opaque (alpha 192), so
+    // that a map shown behind it can be traced, or opaque again. The view
+    // keeps the flag.
+    void OnWindowTransparent(bool on);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

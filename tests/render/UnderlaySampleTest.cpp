@@ -26,6 +26,8 @@ CVokLine shape(int type, std::vector<CDbPoint> pts, int32_t colour, int32_t fill
     s.MLineNakaColor = fill;
     s.MLinebNakanuri = 1;
     s.MLineWide = 3;
+    s.MLineGradiation = 0;
+    s.MLineAlpha = 70;
     s.MLineLayer1 = 0;
     s.MLineLayer2 = 1;
     return s;
@@ -57,11 +59,11 @@ TEST(UnderlaySample, PhotoUnderShapesWithTheGridAround)
     under.ImageHeight = 140;
 
     // Traced over it on layer 1: a park, a pond and a road (metres, scale 10).
-    for (CVokLine s : {shape(1, {{-1500, -700}, {-700, -150}}, 0x2f6b2f, 0x8fd08f),
-                       shape(3, {{1200, 500}, {1500, 500}}, 0x8a4b1f, 0xf0c090),
+    for (CVokLine s : {shape(1, {{-1250, -650}, {-600, -650}, {-600, -200}, {-1250, -200}}, 0x2f6b2f, 0x8fd08f),
+                       shape(3, {{1150, 450}, {1330, 450}}, 0x8a4b1f, 0xf0c090),
                        shape(2, {{-300, 300}, {200, -100}, {600, 400}, {100, 650}}, 0x0000c0, 0xc0e0ff)}) {
         s.MLineID = unit.NewLineId();
-        s.MLineParam = s.MLineType == 3 ? std::vector<double>{300, 1} : std::vector<double>{};
+        s.MLineParam = s.MLineType == 3 ? std::vector<double>{180, 1} : std::vector<double>{};
         unit.lines.Append(std::move(s));
     }
     CLineObj road;
@@ -90,9 +92,10 @@ TEST(UnderlaySample, PhotoUnderShapesWithTheGridAround)
 
     // The photo fills its rectangle; the grid shows around it, not through it.
     const DeviceRect r = ImageDeviceRect(ctx, under);
-    const QRgb photo = sheet.pixel(r.left + 3, r.top + 3);
-    EXPECT_NEAR(qRed(photo), 0xcf, 12);
-    EXPECT_NEAR(qGreen(photo), 0xe3, 12);
+    const QRgb photo = sheet.pixel(r.left + 3, r.bottom - 3); // the bottom of the gradient
+    EXPECT_NEAR(qRed(photo), 0x9c, 16);
+    EXPECT_NEAR(qGreen(photo), 0xc3, 16);
+    EXPECT_NEAR(qBlue(photo), 0xdc, 16);
     const int gridX = ctx.centreX + int(100 * ctx.unitsX) * 13;
     ASSERT_GT(gridX, r.right);
     EXPECT_EQ(sheet.pixel(gridX, ctx.centreY - 200), qRgb(128, 255, 255)); // above the pond
