@@ -3,7 +3,8 @@
 // The numbers of the editor's commands: menu items, tool-bar buttons and
 // tool-panel buttons. The numbers are the program's resource numbers where
 // the program has them; commands without one take a number of 33000 and up.
-namespace CommandId {
+namespace CommandId
+{
 
 // File
 inline constexpr int FileNew = 57600;

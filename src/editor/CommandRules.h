@@ -5,8 +5,7 @@
 // The state of the editor that decides which commands can run and which are
 // checked: gathered from the document, the view and the main window each
 // time the marks are refreshed.
-struct EditorState
-{
+struct EditorState {
     int toolMode = 0;
     // The selection: all objects, then per kind.
     int selected = 0;

@@ -5,8 +5,7 @@
 // What the user sees of one command: its menu text, tool-bar tooltip, status
 // text and picture, and the tool mode it selects. UI texts are translated
 // where they are shown (QCoreApplication::translate with context "Command").
-struct CommandInfo
-{
+struct CommandInfo {
     int id = 0;
     const char *text = nullptr;   // menu or button caption
     const char *tip = nullptr;    // tooltip; nullptr: the caption

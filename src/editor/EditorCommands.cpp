@@ -11,16 +11,13 @@ namespace
 {
 
 // Keys beyond the one a menu text names.
-struct ExtraKeys
-{
+struct ExtraKeys {
     int id;
     const char *keys[2];
 };
 const ExtraKeys kExtraKeys[] = {
-    {CommandId::FileNew, {"Ctrl+N", nullptr}},
-    {CommandId::FileOpen, {"Ctrl+O", nullptr}},
-    {CommandId::FileSave, {"Ctrl+S", nullptr}},
-    {CommandId::Undo, {"Ctrl+Z", "Alt+Backspace"}},
+    {CommandId::FileNew, {"Ctrl+N", nullptr}},    {CommandId::FileOpen, {"Ctrl+O", nullptr}},
+    {CommandId::FileSave, {"Ctrl+S", nullptr}},   {CommandId::Undo, {"Ctrl+Z", "Alt+Backspace"}},
     {CommandId::Copy, {"Ctrl+C", "Ctrl+Insert"}},
 };
 

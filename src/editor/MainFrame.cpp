@@ -170,8 +170,9 @@ void CMainFrame::CreateToolBars()
     m_fileBar = new QToolBar(tr("ファイル"), this);
     m_fileBar->setObjectName(QStringLiteral("FileToolBar"));
     addCommands(m_fileBar, *m_commands,
-                {FileNew, FileOpen, FileSave, ExportRange, 0, Print, PrintPreview, 0, Undo, Redo, 0, HandTool,
-                 ZoomIn, ZoomRange, ZoomOut, FitAll, 0, GradientView, Monochrome, Shadow, 0, Transparent, GridShow, 0,
+                {FileNew, FileOpen,     FileSave,   ExportRange, 0,      Print,       PrintPreview, 0,
+                 Undo,    Redo,         0,          HandTool,    ZoomIn, ZoomRange,   ZoomOut,      FitAll,
+                 0,       GradientView, Monochrome, Shadow,      0,      Transparent, GridShow,     0,
                  Settings},
                 large);
 
@@ -179,14 +180,15 @@ void CMainFrame::CreateToolBars()
     m_drawBar->setObjectName(QStringLiteral("DrawingToolBar"));
     addCommands(m_drawBar, *m_commands,
                 {Line, DoubleLine, ContinuousLine, Rectangle, Polygon, DoubleLinePolygon, Circle, Arc, -1,
-                 ThreePointArc, Spline, Bezier, FreeCurve, Ellipse, EllipticArc, SmoothPolygon, RoundedRect, Balloon},
+                 ThreePointArc, Spline, Bezier, FreeCurve, Ellipse, EllipticArc, SmoothPolygon, RoundedRect,
+                 Balloon},
                 large);
 
     m_partsBar = new QToolBar(tr("部品"), this);
     m_partsBar->setObjectName(QStringLiteral("PartsToolBar"));
     addCommands(m_partsBar, *m_commands,
-                {FlipPartLeftRight, FlipPartUpDown, RotatePartLeft, RotatePartRight, RotatePartBy, StretchPart, 0,
-                 StretchKeepsAspect},
+                {FlipPartLeftRight, FlipPartUpDown, RotatePartLeft, RotatePartRight, RotatePartBy,
+                 StretchPart, 0, StretchKeepsAspect},
                 large);
 
     for (QToolBar *bar : {m_fileBar, m_drawBar, m_partsBar}) {

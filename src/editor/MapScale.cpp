@@ -12,10 +12,10 @@ namespace
 {
 
 const MapSizeEntry kEntries[] = {
-    {QT_TRANSLATE_NOOP("MapSize", "最小"), 100},        {QT_TRANSLATE_NOOP("MapSize", "かなり小さめ"), 50},
-    {QT_TRANSLATE_NOOP("MapSize", "小さめ"), 30},       {QT_TRANSLATE_NOOP("MapSize", "やや小さめ"), 15},
-    {QT_TRANSLATE_NOOP("MapSize", "標準"), 10},         {QT_TRANSLATE_NOOP("MapSize", "やや大きめ"), 8},
-    {QT_TRANSLATE_NOOP("MapSize", "大きめ"), 5},        {QT_TRANSLATE_NOOP("MapSize", "かなり大きめ"), 3},
+    {QT_TRANSLATE_NOOP("MapSize", "最小"), 100},       {QT_TRANSLATE_NOOP("MapSize", "かなり小さめ"), 50},
+    {QT_TRANSLATE_NOOP("MapSize", "小さめ"), 30},      {QT_TRANSLATE_NOOP("MapSize", "やや小さめ"), 15},
+    {QT_TRANSLATE_NOOP("MapSize", "標準"), 10},        {QT_TRANSLATE_NOOP("MapSize", "やや大きめ"), 8},
+    {QT_TRANSLATE_NOOP("MapSize", "大きめ"), 5},       {QT_TRANSLATE_NOOP("MapSize", "かなり大きめ"), 3},
     {QT_TRANSLATE_NOOP("MapSize", "最大の大きさ"), 1}, {QT_TRANSLATE_NOOP("MapSize", "縮尺設定..."), 0},
 };
 

@@ -9,8 +9,7 @@ class CVokUnit;
 
 // An entry of the map-size list: its label and the PlotScale it sets
 // (0 for the last entry, which asks for any scale).
-struct MapSizeEntry
-{
+struct MapSizeEntry {
     const char *label; // translated in context "MapSize"
     int scale;
 };

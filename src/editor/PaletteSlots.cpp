@@ -94,7 +94,8 @@ void CPaletteSlots::place(PaletteSlot slot)
     if (!w)
         return;
     // A palette keeps its own height.
-    const int height = w->height() > 0 && w->testAttribute(Qt::WA_Resized) ? w->height() : w->sizeHint().height();
+    const int height =
+        w->height() > 0 && w->testAttribute(Qt::WA_Resized) ? w->height() : w->sizeHint().height();
     w->setGeometry(Placement(slot, height));
 }
 

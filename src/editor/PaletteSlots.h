@@ -41,8 +41,7 @@ public:
     // Where the places lie: the property panel, the bottom of its group, the
     // tool panel, and in it the select button (left edge and width) and the
     // layer button (palettes start 5 pixels below it).
-    struct Hosts
-    {
+    struct Hosts {
         QWidget *propertyPanel = nullptr;
         std::function<int()> propertyGroupBottom;
         QWidget *toolPanel = nullptr;
@@ -74,8 +73,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         Factory factory;
         QPointer<QWidget> widget;
         bool open = false;

@@ -19,15 +19,26 @@ namespace
 int shapeKindOfMode(int mode)
 {
     switch (mode) {
-    case 6: case 26: case 27: case 44: case 45: case 46:
+    case 6:
+    case 26:
+    case 27:
+    case 44:
+    case 45:
+    case 46:
         return 0;
-    case 7: case 47:
+    case 7:
+    case 47:
         return 1;
-    case 8: case 40: case 42:
+    case 8:
+    case 40:
+    case 42:
         return 2;
-    case 9: case 24:
+    case 9:
+    case 24:
         return 3;
-    case 10: case 23: case 25:
+    case 10:
+    case 23:
+    case 25:
         return 4;
     default:
         return -1;
@@ -130,7 +141,9 @@ QImage RenderPropertyPreview(const PropertyDisplay &display, const CPlotInfo &pl
     ctx.centreY = device.height() / 2;
     ctx.pixelsPerMm = kPreviewPixelsPerMm * dpr;
     ctx.unitsX = ctx.unitsY = ctx.pixelsPerMm / std::max(1, plot.PlotScale);
-    auto at = [&](double fx, double fy) { return ctx.Unmap(QPointF(device.width() * fx, device.height() * fy)); };
+    auto at = [&](double fx, double fy) {
+        return ctx.Unmap(QPointF(device.width() * fx, device.height() * fy));
+    };
 
     RenderConfig cfg;
     ColourModes colours;

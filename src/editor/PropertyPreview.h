@@ -12,13 +12,12 @@ class CPlotInfo;
 
 // What the property panel shows for the current tool and selection: the
 // sample in the preview box and whether the property button reads "編集".
-struct PropertyDisplay
-{
+struct PropertyDisplay {
     enum class Sample { None, Shape, Linear, Text };
     Sample sample = Sample::None;
-    CVokLine shape;   // a shape sample: its MLineType (0-4) and style
-    CLineObj linear;  // a linear sample: its kind and style
-    CFontMenu font;   // a text sample's font
+    CVokLine shape;  // a shape sample: its MLineType (0-4) and style
+    CLineObj linear; // a linear sample: its kind and style
+    CFontMenu font;  // a text sample's font
     bool editCaption = false;
 };
 

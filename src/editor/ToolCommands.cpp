@@ -30,8 +30,7 @@ namespace
 
 #define P(s) QT_TRANSLATE_NOOP("ToolPrompt", s)
 
-struct SlotOpen
-{
+struct SlotOpen {
     int slot = -1; // PaletteSlot, or -1
     int param = 0;
 };
@@ -39,8 +38,7 @@ struct SlotOpen
 // The common sequence of a tool command: the mode it sets, whether it clears
 // the selection, the palettes it opens, its first prompt, where the keyboard
 // focus goes and whether an undo snapshot comes first.
-struct ToolSpec
-{
+struct ToolSpec {
     int id;
     int mode;
     bool clearSelection;
@@ -76,7 +74,11 @@ const ToolSpec kTools[] = {
     {NameBoxTool, 0, true, P("指定した位置に駅名や道路番号配置"), {kNameBox}, {}, true},
     {Line, 6, true, P("左クリック２点指定で線作成"), {kShape, 0}},
     {Rectangle, 7, true, P("左クリック２点指定で四角形作成"), {kShape, 1}},
-    {Polygon, 8, true, P("左ｸﾘｯｸで頂点設定、右ｸﾘｯｸで直前点ｬﾝｾﾙ（開始点と同じ点指定で終了）"), {kShape, 2},
+    {Polygon,
+     8,
+     true,
+     P("左ｸﾘｯｸで頂点設定、右ｸﾘｯｸで直前点ｬﾝｾﾙ（開始点と同じ点指定で終了）"),
+     {kShape, 2},
      {kDoubleLine, 3}},
     {Circle, 9, true, P("左クリックで中心点と半径指定して円作成"), {kShape, 3}},
     {Arc, 10, true, P("左クリックで中心点、開始位置、終了位置を指定して円弧作成"), {kShape, 4}},
@@ -84,16 +86,31 @@ const ToolSpec kTools[] = {
     {Ellipse, 24, true, P("左クリックで中心点をクリック"), {kShape, 3}},
     {EllipticArc, 25, true, P("左クリックで中心点をクリック"), {kShape, 4}},
     {Spline, 26, true, P("左ｸﾘｯｸしたポイントを通る曲線作成Ｗｸﾘｯｸで終了"), {kShape, 0}},
-    {Bezier, 27, true, P("左クリックで指定したポイントから、滑らかな曲線（ﾍﾞｼﾞｪ）作成、Ｗｸﾘｯｸで終了"), {kShape, 0}},
+    {Bezier,
+     27,
+     true,
+     P("左クリックで指定したポイントから、滑らかな曲線（ﾍﾞｼﾞｪ）作成、Ｗｸﾘｯｸで終了"),
+     {kShape, 0}},
     {SmoothPolygon, 40, true, P("左ｸﾘｯｸしたポイントを通る滑らかな多角形を作成、始点ｸﾘｯｸで終了"), {kShape, 2}},
     {DoubleLinePolygon, 42, true, kPointsPrompt, {kShape, 2}, {kDoubleLine, 2}},
     {ContinuousLine, 44, true, kPointsPrompt, {kShape, 0}, {kDoubleLine, 3}},
     {DoubleLine, 45, true, kPointsPrompt, {kShape, 0}, {kDoubleLine, 1}},
-    {FreeCurve, 46, true, P("左クリックドラッグで、マウスの動かしたところに曲線作成、ドラッグ終了で完成"), {kShape, 0}},
-    {RoundedRect, 47, true,
-     P("角の丸い多角形を部品として作成、左クリック１，２点で四角形、３点目で丸の大きさを決めます"), {kShape, 1}},
-    {Balloon, 48, true, P("吹き出しを部品として作成、左クリック１，２点で四角形、３点目で吹き出し位置を決めます"),
-     {kShape, 1}, {kBalloon}},
+    {FreeCurve,
+     46,
+     true,
+     P("左クリックドラッグで、マウスの動かしたところに曲線作成、ドラッグ終了で完成"),
+     {kShape, 0}},
+    {RoundedRect,
+     47,
+     true,
+     P("角の丸い多角形を部品として作成、左クリック１，２点で四角形、３点目で丸の大きさを決めます"),
+     {kShape, 1}},
+    {Balloon,
+     48,
+     true,
+     P("吹き出しを部品として作成、左クリック１，２点で四角形、３点目で吹き出し位置を決めます"),
+     {kShape, 1},
+     {kBalloon}},
     {CutLinear, 43, true, P("切断したい道路・鉄道・川の上を左クリック")},
     {JoinLinear, 50, true, P("結合したい道路・鉄道・川の結合点に近い部分を左クリック")},
     {EnclosedMove, 30, true, P("移動したいものを囲むように、範囲一点目をクリック")},
@@ -228,8 +245,8 @@ void CToolCommands::RefreshPropertyDisplay()
     const PropertyDisplay d = PropertyDisplayFor(m_p.doc);
     CPropertyPanel &panel = m_p.propertyPanel;
     const QColor window = panel.palette().color(QPalette::Base);
-    panel.SetPreview(RenderPropertyPreview(d, m_p.doc.PlotInfo(), panel.PreviewSize(), panel.devicePixelRatioF(),
-                                           window));
+    panel.SetPreview(
+        RenderPropertyPreview(d, m_p.doc.PlotInfo(), panel.PreviewSize(), panel.devicePixelRatioF(), window));
     panel.SetPropertyCaption(d.editCaption ? tr("編集") : QString());
 }
 

@@ -29,8 +29,7 @@ class CToolCommands : public QObject
 {
     Q_OBJECT
 public:
-    struct Parts
-    {
+    struct Parts {
         CTesmorDoc &doc;
         CTesmorView &view;
         SettingsStore &store;
@@ -74,8 +73,7 @@ public:
     EditorState CaptureState() const;
 
     // What the scale dialog returns.
-    struct ScaleAnswer
-    {
+    struct ScaleAnswer {
         QString text;
         bool scaleTexts = true;
     };

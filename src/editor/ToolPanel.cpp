@@ -51,7 +51,8 @@ CToolPanel::CToolPanel(CEditorCommands &commands, int iconSize, QWidget *parent)
 
     auto *pairs = new QGridLayout;
     pairs->setSpacing(3);
-    const int pairIds[][2] = {{BridgeTool, NameBoxTool}, {TextTool, DecoratedTextTool}, {UnderlayTool, ImageTool}};
+    const int pairIds[][2] = {
+        {BridgeTool, NameBoxTool}, {TextTool, DecoratedTextTool}, {UnderlayTool, ImageTool}};
     int row = 0;
     for (const auto &pair : pairIds) {
         pairs->addWidget(makeButton(pair[0], Qt::ToolButtonIconOnly), row, 0);

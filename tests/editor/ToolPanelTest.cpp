@@ -1,3 +1,4 @@
+#include "editor/ToolPanel.h"
 #include "editor/CommandIds.h"
 #include "editor/CommandRules.h"
 #include "editor/EditorCommands.h"
@@ -8,7 +9,6 @@
 #include "editor/PropertyPreview.h"
 #include "editor/TesmorView.h"
 #include "editor/ToolCommands.h"
-#include "editor/ToolPanel.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -142,8 +142,7 @@ TEST_F(ToolPanelTest, SlotsWithoutAPaletteOpenAndCloseEmpty)
         EXPECT_FALSE(pal.IsOpen(PaletteSlot(i)));
 }
 
-struct ToolCase
-{
+struct ToolCase {
     int id;
     int mode;
     bool clearsSelection;
@@ -157,7 +156,11 @@ TEST_F(ToolPanelTest, EveryToolCommandSetsModeSelectionPromptAndPalettes)
         {SelectTool, 0, false, "選択モード", {}},
         {SelectMode, 0, false, "選択モード", {}},
         {RoadTool, 1, false, "始点、終点を左クリックで直線状オブジェクト設置", {PaletteSlot::LinearObject}},
-        {RailwayTool, 2, false, "始点、終点を左クリックで直線状オブジェクト設置", {PaletteSlot::LinearObject}},
+        {RailwayTool,
+         2,
+         false,
+         "始点、終点を左クリックで直線状オブジェクト設置",
+         {PaletteSlot::LinearObject}},
         {RiverTool, 3, false, "始点、終点を左クリックで直線状オブジェクト設置", {PaletteSlot::LinearObject}},
         {BridgeTool, 5, true, "橋・トンネルを設置する道路・鉄道・川の上を左クリック", {PaletteSlot::Bridge}},
         {TextTool, 11, true, "", {PaletteSlot::Text}},
@@ -165,7 +168,10 @@ TEST_F(ToolPanelTest, EveryToolCommandSetsModeSelectionPromptAndPalettes)
         {NameBoxTool, 0, true, "指定した位置に駅名や道路番号配置", {PaletteSlot::NameBox}},
         {Line, 6, true, "左クリック２点指定で線作成", {PaletteSlot::Shape}},
         {Rectangle, 7, true, "左クリック２点指定で四角形作成", {PaletteSlot::Shape}},
-        {Polygon, 8, true, "左ｸﾘｯｸで頂点設定、右ｸﾘｯｸで直前点ｬﾝｾﾙ（開始点と同じ点指定で終了）",
+        {Polygon,
+         8,
+         true,
+         "左ｸﾘｯｸで頂点設定、右ｸﾘｯｸで直前点ｬﾝｾﾙ（開始点と同じ点指定で終了）",
          {PaletteSlot::Shape, PaletteSlot::DoubleLine}},
         {Circle, 9, true, "左クリックで中心点と半径指定して円作成", {PaletteSlot::Shape}},
         {Arc, 10, true, "左クリックで中心点、開始位置、終了位置を指定して円弧作成", {PaletteSlot::Shape}},
@@ -173,22 +179,44 @@ TEST_F(ToolPanelTest, EveryToolCommandSetsModeSelectionPromptAndPalettes)
         {Ellipse, 24, true, "左クリックで中心点をクリック", {PaletteSlot::Shape}},
         {EllipticArc, 25, true, "左クリックで中心点をクリック", {PaletteSlot::Shape}},
         {Spline, 26, true, "左ｸﾘｯｸしたポイントを通る曲線作成Ｗｸﾘｯｸで終了", {PaletteSlot::Shape}},
-        {Bezier, 27, true, "左クリックで指定したポイントから、滑らかな曲線（ﾍﾞｼﾞｪ）作成、Ｗｸﾘｯｸで終了",
+        {Bezier,
+         27,
+         true,
+         "左クリックで指定したポイントから、滑らかな曲線（ﾍﾞｼﾞｪ）作成、Ｗｸﾘｯｸで終了",
          {PaletteSlot::Shape}},
-        {SmoothPolygon, 40, true, "左ｸﾘｯｸしたポイントを通る滑らかな多角形を作成、始点ｸﾘｯｸで終了",
+        {SmoothPolygon,
+         40,
+         true,
+         "左ｸﾘｯｸしたポイントを通る滑らかな多角形を作成、始点ｸﾘｯｸで終了",
          {PaletteSlot::Shape}},
-        {DoubleLinePolygon, 42, true, "左ｸﾘｯｸでポイント指定、Wクリックで終了",
+        {DoubleLinePolygon,
+         42,
+         true,
+         "左ｸﾘｯｸでポイント指定、Wクリックで終了",
          {PaletteSlot::Shape, PaletteSlot::DoubleLine}},
-        {ContinuousLine, 44, true, "左ｸﾘｯｸでポイント指定、Wクリックで終了",
+        {ContinuousLine,
+         44,
+         true,
+         "左ｸﾘｯｸでポイント指定、Wクリックで終了",
          {PaletteSlot::Shape, PaletteSlot::DoubleLine}},
-        {DoubleLine, 45, true, "左ｸﾘｯｸでポイント指定、Wクリックで終了",
+        {DoubleLine,
+         45,
+         true,
+         "左ｸﾘｯｸでポイント指定、Wクリックで終了",
          {PaletteSlot::Shape, PaletteSlot::DoubleLine}},
-        {FreeCurve, 46, true, "左クリックドラッグで、マウスの動かしたところに曲線作成、ドラッグ終了で完成",
+        {FreeCurve,
+         46,
+         true,
+         "左クリックドラッグで、マウスの動かしたところに曲線作成、ドラッグ終了で完成",
          {PaletteSlot::Shape}},
-        {RoundedRect, 47, true,
+        {RoundedRect,
+         47,
+         true,
          "角の丸い多角形を部品として作成、左クリック１，２点で四角形、３点目で丸の大きさを決めます",
          {PaletteSlot::Shape}},
-        {Balloon, 48, true,
+        {Balloon,
+         48,
+         true,
          "吹き出しを部品として作成、左クリック１，２点で四角形、３点目で吹き出し位置を決めます",
          {PaletteSlot::Shape, PaletteSlot::Balloon}},
         {CutLinear, 43, true, "切断したい道路・鉄道・川の上を左クリック", {}},
@@ -234,7 +262,8 @@ TEST_F(ToolPanelTest, EveryToolCommandSetsModeSelectionPromptAndPalettes)
         const bool measurement = c.mode == 29 || c.mode == 35 || c.mode == 37 || c.mode == 38;
         EXPECT_EQ(snapshots - before, measurement ? 1 : 0);
         for (int i = 0; i < kPaletteSlotCount; ++i) {
-            const bool wanted = std::find(c.palettes.begin(), c.palettes.end(), PaletteSlot(i)) != c.palettes.end();
+            const bool wanted =
+                std::find(c.palettes.begin(), c.palettes.end(), PaletteSlot(i)) != c.palettes.end();
             EXPECT_EQ(frame->Palettes()->IsOpen(PaletteSlot(i)), wanted) << "slot " << i;
         }
         // The command's own mark shows the tool.
@@ -281,13 +310,12 @@ TEST_F(ToolPanelTest, MapSizeEntriesSetTheScaleAndTheDrawingShrinks)
 
 TEST_F(ToolPanelTest, ScaleDialogTakesWholeNumbersFrom1To9999)
 {
-    struct Case
-    {
+    struct Case {
         const char *typed;
         bool ok;
         int scale;
-    } cases[] = {{"20", true, 20}, {"9999", true, 9999}, {"0", true, 10}, {"10000", true, 10},
-                  {"2.5", true, 10}, {"abc", true, 10}, {"20", false, 10}};
+    } cases[] = {{"20", true, 20},  {"9999", true, 9999}, {"0", true, 10},  {"10000", true, 10},
+                 {"2.5", true, 10}, {"abc", true, 10},    {"20", false, 10}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         doc.PlotInfo().PlotScale = 10;
@@ -432,14 +460,14 @@ TEST_F(ToolPanelTest, PropertyButtonEditsTheOneSelectedObject)
 TEST_F(ToolPanelTest, PropertyDisplayFollowsTheToolMode)
 {
     using S = PropertyDisplay::Sample;
-    struct Case
-    {
+    struct Case {
         int mode;
         S sample;
         int shapeType;
-    } cases[] = {{1, S::Linear, 0},  {3, S::Linear, 0},  {6, S::Shape, 0},  {45, S::Shape, 0}, {7, S::Shape, 1},
-                 {47, S::Shape, 1},  {8, S::Shape, 2},   {42, S::Shape, 2}, {9, S::Shape, 3},  {24, S::Shape, 3},
-                 {10, S::Shape, 4},  {25, S::Shape, 4},  {11, S::Text, 0},  {49, S::None, 0},  {43, S::None, 0}};
+    } cases[] = {{1, S::Linear, 0}, {3, S::Linear, 0}, {6, S::Shape, 0},  {45, S::Shape, 0},
+                 {7, S::Shape, 1},  {47, S::Shape, 1}, {8, S::Shape, 2},  {42, S::Shape, 2},
+                 {9, S::Shape, 3},  {24, S::Shape, 3}, {10, S::Shape, 4}, {25, S::Shape, 4},
+                 {11, S::Text, 0},  {49, S::None, 0},  {43, S::None, 0}};
     doc.PlotInfo().KindStyles[1].Color = 0x123456;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
@@ -467,7 +495,8 @@ TEST_F(ToolPanelTest, PropertyDisplayFollowsTheToolMode)
     EXPECT_EQ(d.shape.MLineType, 0);
     EXPECT_EQ(d.shape.MLineColor, 0x0000FF);
     // The preview box is cleared with the window colour.
-    const QImage img = RenderPropertyPreview(PropertyDisplay{}, doc.PlotInfo(), QSize(40, 20), 2.0, Qt::white);
+    const QImage img =
+        RenderPropertyPreview(PropertyDisplay{}, doc.PlotInfo(), QSize(40, 20), 2.0, Qt::white);
     EXPECT_EQ(img.size(), QSize(80, 40));
     EXPECT_EQ(img.pixel(3, 3), qRgb(255, 255, 255));
 }
@@ -577,11 +606,12 @@ TEST_F(ToolPanelTest, MenusHoldEveryCommandAndUnbuiltOnesAreDisabled)
     for (QAction *top : frame->menuBar()->actions())
         walk(top->menu());
     for (const char *t : {"元に戻す(&U)", "直線・矢印(&L)", "道路・鉄道・川の切断(&S)", "距離累計(&T)",
-                          "作図ツールバー(&S)", "部品ツールバー(&G)", "お読みください(&H)...", "レイヤーの移動合成(&M)...",
-                          "拡大表示(&I)", "引伸縦横比固定(&H)"})
+                          "作図ツールバー(&S)", "部品ツールバー(&G)", "お読みください(&H)...",
+                          "レイヤーの移動合成(&M)...", "拡大表示(&I)", "引伸縦横比固定(&H)"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(action(Undo)->shortcuts(),
-              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))}));
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z")),
+                                   QKeySequence(QStringLiteral("Alt+Backspace"))}));
     EXPECT_EQ(action(Print)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     EXPECT_EQ(action(Undo)->text(), QStringLiteral("元に戻す(&U)"));
     // Large pictures from 145 dots per inch on.
