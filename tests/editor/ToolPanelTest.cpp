@@ -7,6 +7,7 @@
 #include "editor/PaletteSlots.h"
 #include "editor/PropertyPanel.h"
 #include "editor/PropertyPreview.h"
+#include "editor/ScaleChangeDlg.h"
 #include "editor/TesmorView.h"
 #include "editor/ToolCommands.h"
 #include "model/TesmorDoc.h"
@@ -652,6 +653,33 @@ TEST_F(ToolPanelTest, PreviewDrawsTheRectangleSampleOfStyleSet1)
     emit frame->View()->toolDisplayChanged();
     EXPECT_EQ(frame->PropertyPanel()->PropertyButton()->text(), QStringLiteral("編集"));
     EXPECT_TRUE(CommandAllowed(DeleteTool, commands().LastState()));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ScaleChangeDlg, OffersTheCurrentScaleFirstThenTheUsualOnes)
+{
+    CScaleChangeDlg dlg(20, true);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("縮尺の変更"));
+    auto *list = dlg.findChild<QComboBox *>(QStringLiteral("newScale"));
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    EXPECT_EQ(items, QStringList({"20", "1", "5", "10", "15", "20", "30", "50", "100"}));
+    EXPECT_EQ(dlg.ScaleText(), QStringLiteral("20"));
+    EXPECT_TRUE(dlg.ScaleTexts());
+    list->setEditText(QStringLiteral("250"));
+    EXPECT_EQ(ParseScale(dlg.ScaleText()), 250);
+    const QString dir = qEnvironmentVariable("TESMOR_SAMPLES_DIR");
+    if (!dir.isEmpty()) {
+        dlg.show();
+        QApplication::processEvents();
+        dlg.grab().save(dir + "/scale-dialog.png");
+    }
 }
 
 } // namespace
