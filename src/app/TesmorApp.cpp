@@ -4,6 +4,8 @@
 #include "editor/MainFrame.h"
 #include "editor/MainWindowPlacement.h"
 #include "editor/MessageBoxPrompter.h"
+#include "geometry/TextMetrics.h"
+#include "model/FontMenu.h"
 #include "model/TesmorDoc.h"
 #include "platform/FontMapping.h"
 #include "platform/SettingsKeys.h"
@@ -31,6 +33,12 @@ CTesmorApp::~CTesmorApp() = default;
 bool CTesmorApp::InitInstance(const QStringList &args)
 {
     FontMapping::InstallSubstitutions();
+    {
+        // Texts whose face is not installed are drawn in the saved default text face.
+        CFontMenu defaultFont;
+        defaultFont.LoadDefaults(m_store);
+        TextMetrics::SetDefaultTextFace(defaultFont.lfFaceName);
+    }
     // The interface is Japanese whatever the locale, Qt's standard buttons
     // and dialogs included.
     if (m_qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

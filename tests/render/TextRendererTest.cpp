@@ -411,6 +411,27 @@ TEST_F(TextCanvas, SelectionFiltersAndThePartBeingPlaced)
     EXPECT_FALSE(Ink().isEmpty());
 }
 
+TEST_F(TextCanvas, TextsOutsideTheVisibleRectangleAreSkipped)
+{
+    Reset(400, 300, 10);
+    cfg.visible = QRect(3000, 3000, 100, 100);
+    Draw(Text(QStringLiteral("遠く"), 100, 100, 5));
+    EXPECT_TRUE(Ink().isEmpty());
+
+    // A long line whose anchor lies off the picture still reaches into it.
+    cfg.visible = image.rect();
+    CVokText t = Text(QString(40, QLatin1Char('W')), -600, 100, 5);
+    Draw(t);
+    EXPECT_FALSE(Ink().isEmpty());
+    // So does a decorated text hanging in from above.
+    Reset(400, 300, 10);
+    cfg.visible = image.rect();
+    t = Text(QStringLiteral("■\r\n■\r\n■"), 100, -120, 5);
+    t.MTextHuchiFlg = 1;
+    Draw(t);
+    EXPECT_FALSE(Ink().isEmpty());
+}
+
 TEST_F(TextCanvas, BoxCornersEncloseTheLetters)
 {
     Reset(400, 400, 10);
