@@ -18,6 +18,12 @@ struct DeviceRect
     friend bool operator==(const DeviceRect &, const DeviceRect &) = default;
 };
 
+// Device coordinates of mapped points stay within this range, whatever the
+// map coordinates (huge, infinite or NaN): far beyond any device, so
+// differences and rectangles of mapped points cannot overflow, and small
+// enough for the painter's fixed-point rasteriser.
+inline constexpr double kDeviceCoordLimit = 1e7;
+
 // How map metres and paper millimetres become device pixels in one pass.
 struct DrawContext
 {
@@ -26,10 +32,15 @@ struct DrawContext
     double pixelsPerMm = 1.0;          // device pixels per paper millimetre
     double zoom = 1.0;
 
-    // Device pixel of a map point; products truncate toward zero.
+    // Device pixel of a map point; products truncate toward zero, clamped to
+    // the device coordinate range.
     QPoint Map(const CDbPoint &p) const { return {MapX(p.x), MapY(p.y)}; }
-    int MapX(double x) const { return TruncInt(unitsX * x) + centreX; }
-    int MapY(double y) const { return TruncInt(unitsY * y) + centreY; }
+    int MapX(double x) const { return TruncInt(ClampDevice(unitsX * x)) + centreX; }
+    int MapY(double y) const { return TruncInt(ClampDevice(unitsY * y)) + centreY; }
+    static double ClampDevice(double v)
+    {
+        return v > kDeviceCoordLimit ? kDeviceCoordLimit : v < -kDeviceCoordLimit ? -kDeviceCoordLimit : v;
+    }
     // Map point of a device pixel (the inverse of Map, without truncation).
     CDbPoint Unmap(QPointF device) const
     {

@@ -2,7 +2,6 @@
 
 #include "render/ArcPath.h"
 #include "render/DrawContext.h"
-#include "render/MapClamped.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,6 @@
 #include "model/PlotInfo.h"
 #include "model/VokLine.h"
 #include "render/CellHeightFont.h"
-#include "render/MapClamped.h"
 #include "render/ShapePens.h"
 
 #include <QFontMetrics>
@@ -39,8 +38,8 @@ void DrawDimensionLine(QPainter &p, const DrawContext &ctx, const CVokLine &s, c
 
     const int32_t colour = colours.pale ? kPale : kBlack;
     p.setPen(ShapeSolidPen(colour, plot.LineWidthPx(s.MLineWide, cfg.printer)));
-    const QPoint f0 = MapClamped(ctx, foot0), f1 = MapClamped(ctx, foot1);
-    const QLine lines[3] = {{MapClamped(ctx, v0), f0}, {MapClamped(ctx, v1), f1}, {f0, f1}};
+    const QPoint f0 = ctx.Map(foot0), f1 = ctx.Map(foot1);
+    const QLine lines[3] = {{ctx.Map(v0), f0}, {ctx.Map(v1), f1}, {f0, f1}};
     p.drawLines(lines, 3);
 
     const double mm = double(plot.PlotSunpoTextHeight) * ctx.pixelsPerMm;
@@ -49,7 +48,7 @@ void DrawDimensionLine(QPainter &p, const DrawContext &ctx, const CVokLine &s, c
     const QFontMetrics fm(font);
     const QString text = QString::number(DimensionValue(s.MLineParam[1]));
     const int width = fm.horizontalAdvance(text);
-    const QPoint at = MapClamped(ctx, s.MLinePnt[2]);
+    const QPoint at = ctx.Map(s.MLinePnt[2]);
     p.setFont(font);
     p.setPen(FromColorRef(colour));
     if (horizontal) {

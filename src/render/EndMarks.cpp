@@ -3,7 +3,6 @@
 #include "model/PlotInfo.h"
 #include "render/ColourModes.h"
 #include "render/DrawContext.h"
-#include "render/MapClamped.h"
 
 #include <QPainter>
 

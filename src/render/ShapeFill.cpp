@@ -3,7 +3,7 @@
 #include "model/VokUnit.h"
 #include "render/ArcPath.h"
 #include "render/ColourModes.h"
-#include "render/MapClamped.h"
+#include "render/DrawContext.h"
 #include "render/PatternTiles.h"
 
 #include <QLinearGradient>
@@ -23,7 +23,7 @@ QRectF GradientRect(const DrawContext &ctx, const CVokUnit &unit, const FillArea
         const int gi = unit.FindGroup(groupId);
         if (gi >= 0) {
             const CVokGroup &g = unit.groups[gi];
-            return QRectF(QRect(MapClamped(ctx, {g.MGrpminX, g.MGrpminY}), MapClamped(ctx, {g.MGrpmaxX, g.MGrpmaxY}))
+            return QRectF(QRect(ctx.Map({g.MGrpminX, g.MGrpminY}), ctx.Map({g.MGrpmaxX, g.MGrpmaxY}))
                               .normalized());
         }
     }

@@ -6,7 +6,6 @@
 #include "render/DashedStroke.h"
 #include "render/DimensionLine.h"
 #include "render/EndMarks.h"
-#include "render/MapClamped.h"
 #include "render/ShapeFill.h"
 #include "render/ShapePens.h"
 
@@ -68,7 +67,7 @@ private:
             return false;
         m_pts.resize(qsizetype(count));
         for (size_t i = 0; i < count; ++i)
-            m_pts[qsizetype(i)] = MapClamped(m_ctx, m_s.MLinePnt[i]);
+            m_pts[qsizetype(i)] = m_ctx.Map(m_s.MLinePnt[i]);
         return true;
     }
 
@@ -191,8 +190,8 @@ private:
         if (!std::isfinite(r) || !std::isfinite(ry) || r == 0.0)
             return false;
         const CDbPoint c = m_s.MLinePnt[0];
-        const QPoint a = MapClamped(m_ctx, {c.x - r, c.y - ry});
-        const QPoint b = MapClamped(m_ctx, {c.x + r, c.y + ry});
+        const QPoint a = m_ctx.Map({c.x - r, c.y - ry});
+        const QPoint b = m_ctx.Map({c.x + r, c.y + ry});
         // The box's far edges are exclusive, as for the original device.
         box = QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
         return box.width() > 0 && box.height() > 0;
@@ -246,8 +245,8 @@ private:
         QRect box;
         if (m_s.MLinePnt.size() < 3 || !ellipseBox(box))
             return;
-        const QPoint start = MapClamped(m_ctx, m_s.MLinePnt[1]);
-        const QPoint end = MapClamped(m_ctx, m_s.MLinePnt[2]);
+        const QPoint start = m_ctx.Map(m_s.MLinePnt[1]);
+        const QPoint end = m_ctx.Map(m_s.MLinePnt[2]);
         const bool sector = m_s.MLineTanten != 1 && m_s.MLineTanten != 2;
         // A borderless chord outlines itself in the fill colour.
         if (m_s.MLineTanten == 2 && m_style != Auxiliary)

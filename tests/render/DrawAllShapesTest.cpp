@@ -112,3 +112,14 @@ TEST(DrawAllShapes, SelectionFiltersAndMarks)
     print.All(&sel);
     EXPECT_EQ(print.At(40, -20, -3, -3), kRgbWhite);
 }
+
+TEST(DrawAllShapes, HugeCoordinatesThroughThePass)
+{
+    PassCanvas c;
+    const int id = AddSquare(c.unit, 1e300, -1e300, kRefBlue);
+    c.cfg.visible = QRect(0, 0, 400, 300);
+    CVokSelection sel;
+    sel.Add(sel.LineIds, id);
+    c.All(&sel);
+    EXPECT_TRUE(c.IsBlank());
+}
