@@ -70,6 +70,9 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
     CreatePanels();
     CreateStatusBar();
     RegisterFrameCommands();
+    m_view->SetSettingsStore(&store);
+    connect(m_view, &CTesmorView::cursorPositionsChanged, this, &CMainFrame::SetCursorPositions);
+    connect(m_view, &CTesmorView::promptChanged, this, &CMainFrame::SetPrompt);
 
     m_zutool = store.Read(zutool) != 0;
     m_grptool = store.Read(grptool) != 0;

@@ -1,34 +1,531 @@
 #include "editor/TesmorView.h"
 
+#include "editor/SelectTool.h"
+#include "editor/ToolController.h"
+#include "geometry/Snapping.h"
+#include "geometry/Transforms.h"
 #include "model/TesmorDoc.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "render/DrawAll.h"
+#include "render/RenderSettings.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Modes whose tool handles every click itself.
+bool OwnsEveryClick(int mode)
+{
+    switch (mode) {
+    case 5: case 8: case 23: case 24: case 25: case 26: case 27: case 29: case 30: case 31: case 32: case 33:
+    case 34: case 35: case 37: case 38: case 40: case 42: case 43: case 44: case 45: case 46: case 47: case 48:
+    case 50:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Modes in which a right click removes only the last collected point.
+bool RightClickStepsBack(int mode)
+{
+    switch (mode) {
+    case 1: case 2: case 3: case 5: case 8: case 23: case 24: case 25: case 26: case 27: case 40: case 42:
+    case 44: case 45: case 47:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Modes that stay active after a right click.
+bool StaysAfterRightClick(int mode)
+{
+    return (mode >= 1 && mode <= 11 && mode != 4) || (mode >= 23 && mode <= 27) || mode == 40 || mode == 42 ||
+           mode == 44 || mode == 45 || mode == 47 || mode == 49;
+}
+
+const QColor kCrossColour(255, 125, 0);
+
+} // namespace
 
 CTesmorView::CTesmorView(CTesmorDoc &doc, QWidget *parent) : QAbstractScrollArea(parent), m_doc(doc)
 {
     setObjectName(QStringLiteral("TesmorView"));
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    SetController(0, std::make_unique<SelectTool>());
+    // A new or opened document: draw it at the next paint.
+    connect(&m_doc, &CTesmorDoc::changed, this, [this] {
+        m_sceneStale = true;
+        viewport()->update();
+    });
 }
+
+CTesmorView::~CTesmorView() = default;
+
+void CTesmorView::SetSettingsStore(const SettingsStore *store)
+{
+    m_store = store;
+    RefreshDrawing();
+}
+
+void CTesmorView::SetController(int toolMode, std::unique_ptr<ToolController> controller)
+{
+    m_controllers[toolMode] = std::move(controller);
+}
+
+ToolController *CTesmorView::Controller() const
+{
+    const auto it = m_controllers.find(m_doc.ToolMode);
+    return it == m_controllers.end() ? nullptr : it->second.get();
+}
+
+RenderConfig CTesmorView::ScreenConfig() const
+{
+    RenderConfig cfg = m_store ? RenderConfigFromSettings(*m_store) : RenderConfig();
+    cfg.mode = OutputMode::Screen;
+    cfg.placingPart = PlacingPart;
+    cfg.visible = QRect(QPoint(0, 0), viewport()->size());
+    return cfg;
+}
+
+HitTest::Tolerances CTesmorView::Tolerances() const
+{
+    return HitTest::Tolerances::ForDpi(m_store ? m_store->Read(SettingsKeys::Utility::app_dpiaware) : 96);
+}
+
+// ---------------------------------------------------------------- drawing
 
 DrawContext CTesmorView::Mapping() const
 {
     const CPlotInfo &plot = m_doc.PlotInfo();
-    double w = 297, h = 210;
-    PaperSizeMm(plot.PlotPaperSize, plot.SizeUserX, plot.SizeUserY, w, h);
-    const QSize client = viewport()->size();
-    return ScreenContext(ScreenPaperRect(client, client, w, h), w, h, plot.PlotScale, Zoom);
+    double w = 0, h = 0;
+    if (PaperSizeMm(plot.PlotPaperSize, plot.SizeUserX, plot.SizeUserY, w, h)) {
+        m_paperWmm = w;
+        m_paperHmm = h;
+    }
+    const QSize client = viewport()->size().expandedTo(QSize(1, 1));
+    m_paperRect = ScreenPaperRect(client, client, m_paperWmm, m_paperHmm);
+    return ScreenContext(m_paperRect, m_paperWmm, m_paperHmm, plot.PlotScale, Zoom);
 }
 
 void CTesmorView::RefreshDrawing()
 {
+    RebuildSceneCache();
     viewport()->update();
 }
 
-void CTesmorView::paintEvent(QPaintEvent *event)
+void CTesmorView::RebuildSceneCache()
 {
+    m_sceneStale = false;
+    const QSize client = viewport()->size().expandedTo(QSize(1, 1));
+    if (m_backBuffer.size() != client)
+        m_backBuffer = QImage(client, QImage::Format_ARGB32_Premultiplied);
+    m_backBuffer.fill(palette().color(QPalette::Base));
+
+    const CPlotInfo &plot = m_doc.PlotInfo();
+    m_ctx = Mapping();
+
+    QPainter p(&m_backBuffer);
+    // The grid goes here, under everything, once it is drawn.
+    const RenderConfig cfg = ScreenConfig();
+    if (DraggingSelection)
+        DrawAllButSelection(p, m_ctx, m_doc.Unit(), plot, m_doc.Selection(), cfg);
+    else
+        DrawAll(p, m_ctx, m_doc.Unit(), plot, &m_doc.Selection(), cfg);
+    DrawSurround(p);
+}
+
+void CTesmorView::DrawSurround(QPainter &p) const
+{
+    const QRect all(QPoint(0, 0), m_backBuffer.size());
+    const QRect paper = m_paperRect.toQRect();
+    const QColor outside = palette().color(QPalette::Dark);
+    p.fillRect(QRect(all.left(), all.top(), all.width(), paper.top() - all.top()), outside);
+    p.fillRect(QRect(all.left(), paper.bottom() + 1, all.width(), all.bottom() - paper.bottom()), outside);
+    p.fillRect(QRect(all.left(), paper.top(), paper.left() - all.left(), paper.height()), outside);
+    p.fillRect(QRect(paper.right() + 1, paper.top(), all.right() - paper.right(), paper.height()), outside);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(paper.adjusted(-1, -1, 0, 0));
+    p.drawRect(paper.adjusted(-2, -2, 1, 1));
+}
+
+void CTesmorView::DrawCross(QPainter &p) const
+{
+    if (m_doc.ToolMode == 11 || m_doc.ToolMode == 49 || m_doc.Selection().DragMode != 0)
+        return;
+    const int g = Tolerances().grip;
+    p.setPen(kCrossColour);
+    p.drawLine(CursorClient.x() - g, CursorClient.y(), CursorClient.x() + g, CursorClient.y());
+    p.drawLine(CursorClient.x(), CursorClient.y() - g, CursorClient.x(), CursorClient.y() + g);
+}
+
+void CTesmorView::paintEvent(QPaintEvent *)
+{
+    if (m_sceneStale || m_backBuffer.isNull() || m_backBuffer.size() != viewport()->size())
+        RebuildSceneCache();
     QPainter p(viewport());
-    p.fillRect(event->rect(), Qt::white);
+    p.drawImage(0, 0, m_backBuffer);
+    if (DraggingSelection || PlacingPart) {
+        const QPoint shift = m_ctx.Map(CursorPoint) - m_ctx.Map(AnchorPoint);
+        RenderConfig cfg = ScreenConfig();
+        cfg.visible = cfg.visible.translated(-shift);
+        DrawSelectionOnly(p, m_ctx.Shifted(shift), m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), cfg);
+    }
+    if (ToolController *tool = Controller())
+        tool->PaintFeedback(*this, p);
+    DrawCross(p);
+}
+
+void CTesmorView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    RebuildSceneCache();
+}
+
+// ---------------------------------------------------------------- points
+
+CDbPoint CTesmorView::ToPaperPoint(QPoint &client, int keyFlags)
+{
+    CDbPoint pt = m_ctx.Unmap(QPointF(client));
+    const CGrid &grid = m_doc.Grid();
+    const int mode = m_doc.ToolMode;
+    if (mode != 11 && mode != 49 && grid.GridVisible && grid.GridKyutyaku) {
+        const CDbPoint snapped = Snapping::SnapToGrid(pt, grid.GridW, grid.GridD);
+        const QPoint snappedClient = m_ctx.Map(snapped);
+        const bool always = !m_store || m_store->Read(SettingsKeys::Utility::app_gridallpita) != 0;
+        const HitTest::Tolerances tol = Tolerances();
+        const int dx = std::abs(snappedClient.x() - client.x());
+        const int dy = std::abs(snappedClient.y() - client.y());
+        if (always || (dx < tol.grip && dy < tol.grip && dx + dy < tol.pick)) {
+            pt = snapped;
+            client = snappedClient;
+        }
+    }
+    if (ButtonDown || !ClickPoints.empty()) {
+        const bool shift = (keyFlags & HitTest::kShift) != 0;
+        const bool relativeMode = m_store && m_store->Read(SettingsKeys::Utility::app_soutaimode) != 0;
+        if ((shift && !relativeMode) || AxisLock == 3) {
+            const CDbPoint ref = ClickPoints.size() <= 1 ? AnchorPoint : ClickPoints.back();
+            pt = Snapping::LockToAxis(pt, ref, shift ? AnchorPoint : ref);
+            client = m_ctx.Map(pt);
+        }
+    }
+    return pt;
+}
+
+int CTesmorView::KeyFlags(const QMouseEvent *event) const
+{
+    int flags = 0;
+    const Qt::MouseButtons buttons = event->buttons() | event->button();
+    if (buttons & Qt::LeftButton)
+        flags |= HitTest::kLeft;
+    if (buttons & Qt::RightButton)
+        flags |= HitTest::kRight;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= HitTest::kShift;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= HitTest::kControl;
+    return flags;
+}
+
+void CTesmorView::UpdateStatusPanes()
+{
+    const bool relative = ButtonDown || !ClickPoints.empty();
+    const double rx = relative ? CursorPoint.x - AnchorPoint.x : 0.0;
+    const double ry = relative ? CursorPoint.y - AnchorPoint.y : 0.0;
+    emit cursorPositionsChanged(CursorPoint.x, -CursorPoint.y, rx, -ry);
+}
+
+void CTesmorView::SetPrompt(const QString &text)
+{
+    emit promptChanged(text);
+}
+
+void CTesmorView::UpdateCursor()
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    const int mode = m_doc.ToolMode;
+    const CVokSelection &sel = m_doc.Selection();
+    if (mode == 0) {
+        if (PlacingPart)
+            shape = Qt::SizeAllCursor;
+        else if (sel.Count == 1 && (sel.DragMode == 1 || sel.DragMode == 2))
+            shape = (sel.DragIndex == 1 || sel.DragIndex == 3) ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+        else if (sel.Count == 1 && (sel.DragMode == 4 || sel.DragMode == 5 || sel.DragMode == 6))
+            shape = Qt::PointingHandCursor;
+    } else if (mode == 11 || mode == 49) {
+        shape = Qt::IBeamCursor;
+    } else {
+        shape = Qt::CrossCursor;
+    }
+    viewport()->setCursor(shape);
+}
+
+// ---------------------------------------------------------------- mouse
+
+void CTesmorView::mousePressEvent(QMouseEvent *event)
+{
+    const int flags = KeyFlags(event);
+    if (event->button() == Qt::RightButton) {
+        if (PlacingPart)
+            return;
+        const int mode = m_doc.ToolMode;
+        if (!ClickPoints.empty()) {
+            if (RightClickStepsBack(mode))
+                ClickPoints.pop_back();
+            else
+                ClickPoints.clear();
+        }
+        if (ZoomDrag)
+            SuppressMenu = true;
+        ZoomDrag = 0;
+        HandTool = false;
+        QPoint client = event->position().toPoint();
+        const ToolInput in{client, ToPaperPoint(client, flags), flags};
+        ToolController *tool = Controller();
+        const bool stays = tool ? tool->RightPress(*this, in) : true;
+        if (mode != 0 && (!stays || !StaysAfterRightClick(mode))) {
+            m_doc.ToolMode = 0;
+            emit toolDisplayChanged();
+        }
+        viewport()->update();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    ButtonDown = false;
+    QPoint client = event->position().toPoint();
+    const CDbPoint pt = ToPaperPoint(client, flags);
+    const ToolInput in{client, pt, flags};
+    ToolController *tool = Controller();
+    if (OwnsEveryClick(m_doc.ToolMode)) {
+        if (tool)
+            tool->Press(*this, in);
+        return;
+    }
+    ButtonDown = true;
+    if (PlacingPart)
+        return;
+    if (tool)
+        tool->Press(*this, in);
+    AnchorPoint = CursorPoint = pt;
+    AnchorClient = CursorClient = client;
+    RefreshDrawing();
+    UpdateCursor();
+    UpdateStatusPanes();
+    emit toolDisplayChanged();
+}
+
+void CTesmorView::mouseMoveEvent(QMouseEvent *event)
+{
+    const int flags = KeyFlags(event);
+    QPoint client = event->position().toPoint();
+    CursorPoint = ToPaperPoint(client, flags);
+    CursorClient = client;
+    if (ToolController *tool = Controller())
+        tool->Move(*this, {client, CursorPoint, flags});
+    UpdateStatusPanes();
+    viewport()->update();
+}
+
+void CTesmorView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        if (SuppressMenu) {
+            SuppressMenu = false;
+            return;
+        }
+        ShowContextMenu(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int flags = KeyFlags(event);
+    QPoint client = event->position().toPoint();
+    CursorPoint = ToPaperPoint(client, flags);
+    CursorClient = client;
+    if (ToolController *tool = Controller())
+        tool->Release(*this, {client, CursorPoint, flags});
+    m_doc.Selection().DragMode = 0;
+    ButtonDown = false;
+    RefreshDrawing();
+    UpdateCursor();
+    emit toolDisplayChanged();
+}
+
+void CTesmorView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int flags = KeyFlags(event);
+    if (flags == (HitTest::kLeft | HitTest::kControl))
+        return;
+    ButtonDown = false;
+    QPoint client = event->position().toPoint();
+    const CDbPoint pt = ToPaperPoint(client, flags);
+    if (ToolController *tool = Controller())
+        tool->DoubleClick(*this, {client, pt, flags});
+    AnchorPoint = CursorPoint = pt;
+    AnchorClient = CursorClient = client;
+    RefreshDrawing();
+    emit toolDisplayChanged();
+}
+
+void CTesmorView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu opens on the right button's release (see mouseReleaseEvent);
+    // the keyboard's menu key opens it here.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        ShowContextMenu(event->globalPos());
+}
+
+// ---------------------------------------------------------------- keys
+
+void CTesmorView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        ClickPoints.clear();
+        viewport()->update();
+        return;
+    case Qt::Key_Left: MoveSelectionBy(-1, 0); return;
+    case Qt::Key_Right: MoveSelectionBy(1, 0); return;
+    case Qt::Key_Up: MoveSelectionBy(0, -1); return;
+    case Qt::Key_Down: MoveSelectionBy(0, 1); return;
+    case Qt::Key_Delete: DeleteSelection(); return;
+    default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void CTesmorView::MoveSelectionBy(int stepsX, int stepsY)
+{
+    CVokSelection &sel = m_doc.Selection();
+    if (sel.IsEmpty())
+        return;
+    PushUndoSnapshot();
+    const CPlotInfo &plot = m_doc.PlotInfo();
+    const double dx = double(stepsX) * plot.PlotMoveX * plot.PlotScale;
+    const double dy = double(stepsY) * plot.PlotMoveY * plot.PlotScale;
+    // Images move by the grip size on the screen, in paper millimetres.
+    const double px = Tolerances().grip / (m_ctx.pixelsPerMm > 0 ? m_ctx.pixelsPerMm : 1.0);
+    Transforms::MoveSelection(m_doc.Unit(), sel, dx, dy, stepsX * px, stepsY * px);
+    DrawingChanged();
+}
+
+void CTesmorView::DeleteSelection()
+{
+    CVokSelection &sel = m_doc.Selection();
+    if (sel.IsEmpty())
+        return;
+    PushUndoSnapshot();
+    CVokUnit &unit = m_doc.Unit();
+    for (int id : sel.LineIds)
+        unit.RemoveLine(id);
+    for (int id : sel.TextIds)
+        unit.RemoveText(id);
+    for (int id : sel.GrpIds)
+        unit.RemoveGroup(id);
+    for (int id : sel.ObjIds)
+        unit.RemoveObj(id);
+    for (int id : sel.ImageIds)
+        unit.RemoveImage(id);
+    sel.Clear();
+    ClickPoints.clear();
+    DrawingChanged();
+    emit toolDisplayChanged();
+}
+
+void CTesmorView::PushUndoSnapshot()
+{
+    // The undo stack keeps a copy of the unit here once it exists.
+}
+
+void CTesmorView::DrawingChanged()
+{
+    m_doc.SetModified(true);
+    RefreshDrawing();
+}
+
+// ---------------------------------------------------------------- menu
+
+void CTesmorView::ShowContextMenu(const QPoint &globalPos)
+{
+    if (ZoomDrag || PlacingPart || !ClickPoints.empty())
+        return;
+    const CVokSelection &sel = m_doc.Selection();
+    const int mode = m_doc.ToolMode;
+    if (sel.IsEmpty() && mode != 0)
+        return;
+    QMenu menu(this);
+    auto add = [&](int id, const QString &text, bool enabled = true) {
+        QAction *a = menu.addAction(text);
+        a->setData(id);
+        a->setEnabled(enabled);
+        return a;
+    };
+    const bool any = !sel.IsEmpty();
+    add(32874, tr("選択モード"));
+    menu.addSeparator();
+    add(32777, tr("削除(&D)"), any);
+    add(57634, tr("コピー(&C)\tCtrl+C"), false);
+    add(32786, tr("移動(&M)..."), false);
+    if (sel.Count == 1 && (sel.LineIds.size() == 1 || sel.GrpIds.size() == 1)) {
+        add(32794, tr("レイヤー内最上層へ移動(&O)"));
+        add(32795, tr("レイヤー内最下層へ移動(&B)"));
+    }
+    QAction *chosen = menu.exec(globalPos);
+    if (!chosen)
+        return;
+    const int id = chosen->data().toInt();
+    switch (id) {
+    case 32874:
+        m_doc.ToolMode = 0;
+        ClickPoints.clear();
+        emit toolDisplayChanged();
+        break;
+    case 32777: DeleteSelection(); break;
+    case 32794:
+    case 32795: {
+        CVokUnit &unit = m_doc.Unit();
+        auto reorder = [&](auto &array, int number) {
+            const int i = array.Find(number);
+            if (i < 0)
+                return;
+            if (id == 32794)
+                array.MoveToBack(i);
+            else
+                array.MoveToFront(i);
+        };
+        if (!sel.LineIds.empty())
+            reorder(unit.lines, sel.LineIds.front());
+        if (!sel.GrpIds.empty()) {
+            const int gi = unit.FindGroup(sel.GrpIds.front());
+            if (gi >= 0) {
+                const std::vector<int> members = unit.groups[gi].MGrpLineID;
+                reorder(unit.groups, sel.GrpIds.front());
+                for (int lid : members)
+                    reorder(unit.lines, lid);
+            }
+        }
+        DrawingChanged();
+        break;
+    }
+    default: emit commandRequested(id); break;
+    }
 }

@@ -1,46 +1,118 @@
 #pragma once
 
+#include "geometry/HitTest.h"
 #include "model/DbPoint.h"
 #include "render/DrawContext.h"
+#include "render/RenderConfig.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class CTesmorDoc;
+class SettingsStore;
+class ToolController;
 
-// The drawing view: scrolls and zooms over the paper of the document.
+// The drawing view. The drawing is rendered into BackBuffer only when it
+// changed (RefreshDrawing); every paint copies that bitmap and lets the
+// current tool draw its feedback over it, so mouse moves never re-render the
+// map. Mouse and key events become calls on the controller of the current
+// ToolMode.
 class CTesmorView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     explicit CTesmorView(CTesmorDoc &doc, QWidget *parent = nullptr);
+    ~CTesmorView() override;
 
     CTesmorDoc &Document() const { return m_doc; }
+    // Settings read by the view (snapping, tolerances, picture options).
+    void SetSettingsStore(const SettingsStore *store);
+    const SettingsStore *Settings() const { return m_store; }
 
     // Interaction state of the tool under way.
-    std::vector<CDbPoint> ClickPoints; // points collected by the current tool
-    int AxisLock = 0;                  // 0 free, 3 horizontal/vertical lock
-    bool HandTool = false;
-    int ZoomDrag = 0;
-    int RoadDrawMode = 0;
-    bool PlacingPart = false; // a part follows the cursor until clicked down
+    std::vector<CDbPoint> ClickPoints;
+    CDbPoint AnchorPoint, CursorPoint;
+    QPoint AnchorClient, CursorClient;
+    bool ButtonDown = false;
     double Zoom = 1.0;
-    bool Transparent = false;
+    int AxisLock = 0; // 0 free, 3 horizontal/vertical lock
+    bool PlacingPart = false;
+    bool SuppressMenu = false;
+    int ZoomDrag = 0;
+    bool HandTool = false;
+    int RoadDrawMode = 0;
+    bool Transparent = false; // the main window is see-through
+    // The selection is being dragged: BackBuffer holds the drawing without it.
+    bool DraggingSelection = false;
 
+    // The drawing point of a client point, snapped to the grid and locked to
+    // an axis as the settings and keys say; client follows the changes.
+    CDbPoint ToPaperPoint(QPoint &client, int keyFlags);
+
+    // Re-renders BackBuffer and repaints the view.
+    void RefreshDrawing();
+    void RebuildSceneCache();
+    void SetPrompt(const QString &text);
+
+    // Called before every change of the drawing; undo keeps its snapshots.
+    void PushUndoSnapshot();
+    // The document changed: modified flag, redraw, listeners told.
+    void DrawingChanged();
+
+    const QImage &BackBuffer() const { return m_backBuffer; }
+    const DrawContext &Context() const { return m_ctx; }
     // The mapping of the drawing onto the view at the current scale and zoom.
     DrawContext Mapping() const;
-    // Re-renders the drawing and repaints.
-    void RefreshDrawing();
+    const DeviceRect &PaperRect() const { return m_paperRect; }
+    RenderConfig ScreenConfig() const;
+    HitTest::Tolerances Tolerances() const;
+
+    // The controller of a tool mode (the view owns it).
+    void SetController(int toolMode, std::unique_ptr<ToolController> controller);
+    ToolController *Controller() const;
+
+    // Commands the view carries out itself.
+    void DeleteSelection();
+    void MoveSelectionBy(int stepsX, int stepsY);
 
 signals:
+    void cursorPositionsChanged(double absX, double absY, double relX, double relY);
+    void promptChanged(const QString &text);
     // The selection or tool state changed through the mouse or keys: the main
     // window refreshes its tool display (preview, enabled commands).
     void toolDisplayChanged();
+    // A context-menu command the view does not carry out itself.
+    void commandRequested(int commandId);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    int KeyFlags(const QMouseEvent *event) const;
+    void UpdateStatusPanes();
+    void UpdateCursor();
+    void ShowContextMenu(const QPoint &globalPos);
+    void DrawSurround(QPainter &p) const;
+    void DrawCross(QPainter &p) const;
+
     CTesmorDoc &m_doc;
+    const SettingsStore *m_store = nullptr;
+    QImage m_backBuffer;
+    bool m_sceneStale = true;
+    DrawContext m_ctx;
+    // The paper as last mapped (kept when the paper number has no size).
+    mutable DeviceRect m_paperRect;
+    mutable double m_paperWmm = 297, m_paperHmm = 210;
+    std::map<int, std::unique_ptr<ToolController>> m_controllers;
 };

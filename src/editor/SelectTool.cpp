@@ -1,0 +1,77 @@
+#include "editor/SelectTool.h"
+
+#include "editor/TesmorView.h"
+#include "geometry/HitTest.h"
+#include "geometry/Transforms.h"
+#include "model/TesmorDoc.h"
+
+#include <QPainter>
+
+void SelectTool::Press(CTesmorView &view, const ToolInput &in)
+{
+    CTesmorDoc &doc = view.Document();
+    view.ClickPoints.clear();
+    const DrawContext &ctx = view.Context();
+    const HitTest::Tolerances tol = view.Tolerances();
+    if (!HitTest::HitTestSelection(doc.Unit(), doc.Selection(), in.paper, ctx, in.keyFlags, tol))
+        HitTest::SelectAtPoint(doc.Unit(), doc.Selection(), doc.PlotInfo(), in.paper, ctx, in.keyFlags, false, tol);
+    m_pressedOnSelection = !doc.Selection().IsEmpty();
+    if (m_pressedOnSelection)
+        view.PushUndoSnapshot(); // the state before a possible drag
+}
+
+void SelectTool::Move(CTesmorView &view, const ToolInput &)
+{
+    if (!view.ButtonDown || !m_pressedOnSelection || view.DraggingSelection)
+        return;
+    const CVokSelection &sel = view.Document().Selection();
+    // Handles are dragged by the transform tools; a plain press drags the whole selection.
+    if (sel.DragMode != 0 || view.CursorClient == view.AnchorClient)
+        return;
+    view.DraggingSelection = true;
+    view.RebuildSceneCache(); // the drawing without the selection, once per drag
+}
+
+void SelectTool::Release(CTesmorView &view, const ToolInput &)
+{
+    CTesmorDoc &doc = view.Document();
+    if (view.DraggingSelection) {
+        view.DraggingSelection = false;
+        const DrawContext &ctx = view.Context();
+        const QPoint shift = ctx.Map(view.CursorPoint) - ctx.Map(view.AnchorPoint);
+        const double ppm = ctx.pixelsPerMm > 0 ? ctx.pixelsPerMm : 1.0;
+        if (view.CursorPoint != view.AnchorPoint) {
+            Transforms::MoveSelection(doc.Unit(), doc.Selection(), view.CursorPoint.x - view.AnchorPoint.x,
+                                      view.CursorPoint.y - view.AnchorPoint.y, shift.x() / ppm, shift.y() / ppm);
+            doc.SetModified(true);
+        }
+    } else if (!view.PlacingPart && doc.Selection().IsEmpty()) {
+        HitTest::SelectInRect(doc.Unit(), doc.Selection(), doc.PlotInfo(), view.AnchorPoint, view.CursorPoint);
+    }
+    m_pressedOnSelection = false;
+}
+
+void SelectTool::DoubleClick(CTesmorView &view, const ToolInput &in)
+{
+    CTesmorDoc &doc = view.Document();
+    view.ClickPoints.clear();
+    HitTest::SelectAtPoint(doc.Unit(), doc.Selection(), doc.PlotInfo(), in.paper, view.Context(), in.keyFlags, true,
+                           view.Tolerances());
+}
+
+bool SelectTool::RightPress(CTesmorView &view, const ToolInput &)
+{
+    view.ClickPoints.clear();
+    return true;
+}
+
+void SelectTool::PaintFeedback(CTesmorView &view, QPainter &p)
+{
+    if (!view.ButtonDown || view.PlacingPart || !view.Document().Selection().IsEmpty())
+        return;
+    // The rubber band.
+    QPen pen(Qt::black, 1, Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(view.AnchorClient, view.CursorClient).normalized());
+}

@@ -1,0 +1,129 @@
+#include "editor/TesmorView.h"
+#include "model/TesmorDoc.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct ViewFixture : ::testing::Test
+{
+    SettingsStore store{TestEnv::freshDir("view") + "/Tesmor.ini"};
+    CTesmorDoc doc;
+    CTesmorView view{doc};
+    double absX = 0, absY = 0, relX = 0, relY = 0;
+
+    ViewFixture()
+    {
+        doc.NewDocument();
+        view.SetSettingsStore(&store);
+        view.resize(1000, 700);
+        view.show();
+        QObject::connect(&view, &CTesmorView::cursorPositionsChanged, [this](double a, double b, double c, double d) {
+            absX = a, absY = b, relX = c, relY = d;
+        });
+        QApplication::processEvents();
+        view.RefreshDrawing();
+    }
+
+    int addLine(CDbPoint a, CDbPoint b)
+    {
+        CVokLine s;
+        s.MLineID = doc.Unit().NewLineId();
+        s.MLinePnt = {a, b};
+        s.MLineLayer2 = 1;
+        return doc.Unit().lines.Append(std::move(s)).MLineID;
+    }
+    QPoint at(CDbPoint p) const { return view.Context().Map(p); }
+    QWidget *vp() { return view.viewport(); }
+};
+
+TEST_F(ViewFixture, ClickControlClickAndRubberBand)
+{
+    const int a = addLine({-300, 0}, {300, 0});
+    const int b = addLine({-300, 400}, {300, 400});
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at({0, 0}));
+    EXPECT_EQ(doc.Selection().LineIds, std::vector<int>{a});
+    QTest::mouseClick(vp(), Qt::LeftButton, Qt::ControlModifier, at({0, 400}));
+    EXPECT_EQ(doc.Selection().Count, 2);
+    // A plain click on empty paper clears; a band around the second line takes it.
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at({0, 900}));
+    EXPECT_EQ(doc.Selection().Count, 0);
+    QTest::mousePress(vp(), Qt::LeftButton, {}, at({-400, 300}));
+    QTest::mouseMove(vp(), at({0, 450}));
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({400, 500}));
+    EXPECT_EQ(doc.Selection().LineIds, std::vector<int>{b});
+}
+
+TEST_F(ViewFixture, DraggingMovesTheSelectionOnlyOnRelease)
+{
+    const int a = addLine({-300, 0}, {300, 0});
+    QTest::mousePress(vp(), Qt::LeftButton, {}, at({0, 0}));
+    const std::vector<CDbPoint> before = doc.Unit().lines[0].MLinePnt;
+    QTest::mouseMove(vp(), at({0, 50}));
+    QTest::mouseMove(vp(), at({0, 100}));
+    EXPECT_TRUE(view.DraggingSelection);
+    EXPECT_EQ(doc.Unit().lines[0].MLinePnt, before); // not yet
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({0, 100}));
+    EXPECT_FALSE(view.DraggingSelection);
+    const CVokLine &moved = doc.Unit().lines[doc.Unit().FindLine(a)];
+    EXPECT_NEAR(moved.MLinePnt[0].y - before[0].y, view.CursorPoint.y, 1e-9);
+    EXPECT_GT(moved.MLinePnt[0].y, 90);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ViewFixture, StatusPanesShowSnappedPositionWithYUp)
+{
+    doc.Grid().GridVisible = 1;
+    doc.Grid().GridKyutyaku = 1;
+    doc.Grid().GridW = doc.Grid().GridD = 10;
+    QTest::mouseMove(vp(), at({14.9 * 10, 31 * 10}));
+    EXPECT_DOUBLE_EQ(absX, 150);
+    EXPECT_DOUBLE_EQ(absY, -310);
+    EXPECT_EQ(relX, 0);
+}
+
+TEST_F(ViewFixture, EscapeAndRightClickRules)
+{
+    doc.ToolMode = 8; // polygon
+    view.ClickPoints = {{0, 0}, {10, 0}, {10, 10}};
+    QTest::mouseClick(vp(), Qt::RightButton, {}, at({0, 0})); // no menu while points are collected
+    EXPECT_EQ(view.ClickPoints.size(), 2u); // one step back
+    EXPECT_EQ(doc.ToolMode, 8);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_TRUE(view.ClickPoints.empty());
+    EXPECT_EQ(doc.ToolMode, 8);
+    doc.ToolMode = 35; // angle measurement ends on a right click
+    QTest::mousePress(vp(), Qt::RightButton, {}, at({0, 0}));
+    EXPECT_EQ(doc.ToolMode, 0);
+    // The release opens the context menu of the select tool.
+    bool menuShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    QTest::mouseRelease(vp(), Qt::RightButton, {}, at({0, 0}));
+    EXPECT_TRUE(menuShown);
+}
+
+TEST_F(ViewFixture, ArrowKeysMoveTheSelectionByTheKeyboardStep)
+{
+    const int a = addLine({0, 0}, {100, 0});
+    doc.Selection().Add(doc.Selection().LineIds, a);
+    doc.PlotInfo().PlotMoveX = 2;
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(doc.Unit().lines[0].MLinePnt[0].x, 2.0 * doc.PlotInfo().PlotScale);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(doc.Unit().lines.size(), 0);
+    EXPECT_EQ(doc.Selection().Count, 0);
+}
+
+} // namespace
