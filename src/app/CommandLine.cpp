@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "model/DocumentFile.h"
 #include "platform/BlockDump.h"
+#include "platform/LhaArchive.h"
 #include "tesmor_version.h"
 
 #include <QFile>
@@ -22,6 +24,24 @@ void printHelp(QTextStream &out)
            "  --help           print this help\n";
 }
 
+const char *lhaProblem(LhaReadResult r)
+{
+    switch (r) {
+    case LhaReadResult::MemberMissing:
+        return "the archive holds no member voklsav.q_v";
+    case LhaReadResult::MemberTooLarge:
+        return "the archive's member is too large";
+    case LhaReadResult::LengthMismatch:
+        return "the archive's member is truncated or cannot be decoded";
+    case LhaReadResult::CrcMismatch:
+        return "the archive's member fails its CRC check";
+    default:
+        return "damaged archive";
+    }
+}
+
+// Prints the block tree of a block file, or of the document packed in an
+// LHA archive.
 int dump(const QString &path)
 {
     QTextStream err(stderr);
@@ -30,13 +50,33 @@ int dump(const QString &path)
         err << "tesmor: cannot open " << path << ": " << file.errorString() << "\n";
         return 2;
     }
+    if (file.size() > DocumentFile::MaxFileBytes) {
+        err << "tesmor: " << path << ": file too large\n";
+        return 2;
+    }
+    QByteArray data = file.readAll();
+    QString header;
+    if (!DocumentFile::IsPlain(data)) {
+        QByteArray member;
+        const LhaReadResult r = LhaReadMember(data, QString::fromLatin1(DocumentFile::PackedMember),
+                                              qsizetype(DocumentFile::MaxFileBytes), member);
+        if (r == LhaReadResult::Ok) {
+            header = QStringLiteral("packed member %1 (%2 bytes)\n")
+                         .arg(QLatin1String(DocumentFile::PackedMember))
+                         .arg(member.size());
+            data = std::move(member);
+        } else if (r != LhaReadResult::NotArchive) {
+            err << "tesmor: " << path << ": " << lhaProblem(r) << "\n";
+            return 2;
+        }
+    }
     QString tree, error;
-    if (!DumpBlockTree(file.readAll(), tree, error)) {
+    if (!DumpBlockTree(data, tree, error)) {
         err << "tesmor: " << path << ": " << error << "\n";
         return 2;
     }
     QTextStream out(stdout);
-    out << tree;
+    out << header << tree;
     return 0;
 }
 

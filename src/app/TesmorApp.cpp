@@ -50,7 +50,7 @@ bool CTesmorApp::InitInstance(const QStringList &args)
         startUp.exec();
     }
 
-    m_doc = std::make_unique<CTesmorDoc>(nullptr, &m_store);
+    m_doc = std::make_unique<CTesmorDoc>(nullptr, &m_store, m_prompter);
     if (args.size() > 1) {
         QString error;
         if (!m_doc->OpenFile(args.at(1), &error)) {

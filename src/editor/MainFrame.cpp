@@ -1,6 +1,7 @@
 #include "editor/MainFrame.h"
 
 #include "editor/AboutDlg.h"
+#include "editor/RecentListDlg.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorCommands.h"
 #include "editor/MainWindowPlacement.h"
@@ -11,13 +12,14 @@
 #include "editor/ToolCommands.h"
 #include "editor/ToolPanel.h"
 #include "model/TesmorDoc.h"
+#include "platform/AppPaths.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -122,6 +124,8 @@ void CMainFrame::RegisterFrameCommands()
     c.SetHandler(FileOpen, [this] { OnFileOpen(); });
     c.SetHandler(FileSave, [this] { OnFileSave(); });
     c.SetHandler(FileSaveAs, [this] { OnFileSaveAs(); });
+    c.SetHandler(RecentList, [this] { OnRecentList(); });
+    c.SetHandler(OpenBackup, [this] { OnFileOpenBackup(); });
     c.SetHandler(AppExit, [this] { close(); });
     c.SetHandler(About, [this] { OnAppAbout(); });
     c.SetHandler(Id::DrawingToolBar, [this] { OnDrawingToolBar(); });
@@ -323,12 +327,52 @@ void CMainFrame::OnFileOpen()
 {
     if (!SaveModified())
         return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("開く"), QString(), documentFilter());
-    if (path.isEmpty())
+    const QString path = m_prompter.AskPath(tr("開く"), UiPrompter::PathMode::Open,
+                                            AppPaths::FolderOf(m_doc.PathName()), documentFilter());
+    if (!path.isEmpty())
+        OpenDocument(path);
+}
+
+void CMainFrame::OnFileOpenRecent(const QString &path)
+{
+    if (path.isEmpty() || !SaveModified())
+        return;
+    OpenDocument(path);
+}
+
+void CMainFrame::OnFileOpenBackup()
+{
+    if (!SaveModified())
         return;
     QString error;
-    if (!m_doc.OpenFile(path, &error))
+    if (!m_doc.OpenBackupFile(&error))
         m_prompter.Message(error, UiPrompter::Icon::Warning);
+}
+
+bool CMainFrame::OpenDocument(const QString &path)
+{
+    QString error;
+    if (m_doc.OpenFile(path, &error))
+        return true;
+    m_prompter.Message(error, UiPrompter::Icon::Warning);
+    return false;
+}
+
+void CMainFrame::OnRecentList()
+{
+    const QStringList recent = m_doc.RecentFiles();
+    if (recent.isEmpty()) {
+        m_prompter.Message(tr("最近使ったファイルがありません。"), UiPrompter::Icon::Information);
+        return;
+    }
+    CRecentListDlg dlg(recent, this);
+    if (dlg.exec() != QDialog::Accepted || dlg.Chosen().isEmpty())
+        return;
+    if (!QFileInfo::exists(dlg.Chosen())) {
+        m_prompter.Message(tr("ファイルがみつかりませんでした。"), UiPrompter::Icon::Warning);
+        return;
+    }
+    OnFileOpenRecent(dlg.Chosen());
 }
 
 bool CMainFrame::OnFileSave()
@@ -345,13 +389,14 @@ bool CMainFrame::OnFileSave()
 
 bool CMainFrame::OnFileSaveAs()
 {
-    QFileDialog dialog(this, tr("名前を付けて保存"), m_doc.PathName(), documentFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("q_v"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QString path = m_prompter.AskPath(tr("名前を付けて保存"), UiPrompter::PathMode::Save, m_doc.PathName(),
+                                      documentFilter());
+    if (path.isEmpty())
         return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".q_v");
     QString error;
-    if (!m_doc.SaveFile(dialog.selectedFiles().constFirst(), &error)) {
+    if (!m_doc.SaveFile(path, &error)) {
         m_prompter.Message(error, UiPrompter::Icon::Warning);
         return false;
     }

@@ -70,6 +70,10 @@ public:
     void OnFileOpen();
     bool OnFileSave();
     bool OnFileSaveAs();
+    void OnFileOpenRecent(const QString &path);
+    // The recent files in a list to choose from.
+    void OnRecentList();
+    void OnFileOpenBackup();
     void OnAppAbout();
     // "ウィンドウの透過(&A)": the window three quarters opaque (alpha 192), so
     // that a map shown behind it can be traced, or opaque again. The view
@@ -91,6 +95,8 @@ private:
     void OnClose();
     // Asks whether to save a modified document; false when the user cancels.
     bool SaveModified();
+    // Opens path, showing the message when it fails.
+    bool OpenDocument(const QString &path);
     void UpdateTitle();
 
     CTesmorDoc &m_doc;

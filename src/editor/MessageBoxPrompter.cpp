@@ -1,5 +1,6 @@
 #include "editor/MessageBoxPrompter.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTextStream>
@@ -65,4 +66,16 @@ UiPrompter::Answer MessageBoxPrompter::Ask(const QString &text, Buttons buttons,
     default:
         return Answer::Cancel;
     }
+}
+
+QString MessageBoxPrompter::AskPath(const QString &title, PathMode mode, const QString &start, const QString &filter)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return QString();
+    QFileDialog dialog(m_parent, title, start, filter);
+    dialog.setAcceptMode(mode == PathMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode == PathMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }

@@ -17,6 +17,8 @@ public:
     void SetParent(QWidget *parent) { m_parent = parent; }
 
     Answer Ask(const QString &text, Buttons buttons, Icon icon) override;
+    // A file dialog; on the offscreen platform the question is cancelled.
+    QString AskPath(const QString &title, PathMode mode, const QString &start, const QString &filter) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,88 +1,339 @@
 #include "model/TesmorDoc.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Archive.h"
 #include "platform/DefFile.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "platform/UiPrompter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-namespace
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int kRecentCount = 4;
+const std::array<const SettingsStringKey *, kRecentCount> kRecentKeys = {
+    &SettingsKeys::RecentList::Recent1, &SettingsKeys::RecentList::Recent2,
+    &SettingsKeys::RecentList::Recent3, &SettingsKeys::RecentList::Recent4};
+
+// Roads and rivers stored before edges were: they take the edges of the
+// current presets; railways have none.
+void RepairEdges(CVokUnit &unit, const LineObjPresets &presets)
 {
-constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
+    for (CLineObj &o : unit.objs) {
+        if (o.MObjHuchi != -1)
+            continue;
+        if (o.MObjType == CLineObj::Road) {
+            o.MObjColor = presets.RoadColor;
+            o.MObjHuchi = presets.RoadHuchi;
+            o.MObjHuchiColor = presets.RoadHuchiColor;
+        } else if (o.MObjType == CLineObj::River) {
+            o.MObjColor = presets.RiverColor;
+            o.MObjHuchi = presets.RiverHuchi;
+            o.MObjHuchiColor = presets.RiverHuchiColor;
+        }
+    }
 }
 
-CTesmorDoc::CTesmorDoc(QObject *parent, const SettingsStore *defaults)
-    : QObject(parent), m_defaults(defaults)
+// The contents of "VOKDATA": the three blocks in any order, others skipped,
+// no values of its own.
+class DocumentLoader : public CDefFile
 {
+public:
+    DocumentLoader(CPlotInfo &plot, CGrid &grid, CVokUnit &unit) : m_plot(plot), m_grid(grid), m_unit(unit) {}
+
+    int OnReadBlock(Archive &ar, QByteArrayView name) override
+    {
+        if (KeyIs(name, "PlotInfo"))
+            return m_plot.Load(ar, "PlotInfo") ? 1 : 0;
+        if (KeyIs(name, "Grid"))
+            return m_grid.Load(ar, "Grid") ? 1 : 0;
+        if (KeyIs(name, "VokUnit")) {
+            if (!m_unit.Load(ar, "VokUnit"))
+                return 0;
+            RepairEdges(m_unit, m_plot.Presets);
+            return 1;
+        }
+        return 2;
+    }
+
+    int OnReadData(QByteArrayView, QByteArrayView) override { return 0; }
+
+private:
+    CPlotInfo &m_plot;
+    CGrid &m_grid;
+    CVokUnit &m_unit;
+};
+
+void removeTempFiles(const QString &folder, unsigned n)
+{
+    for (const char *ext : {"bmp", "gif", "png", "jpg"})
+        QFile::remove(AppPaths::MixPath(folder, CVokImage::TempFileName(int(n), ext)));
+}
+
+} // namespace
+
+CTesmorDoc::CTesmorDoc(QObject *parent, SettingsStore *store, UiPrompter *prompter)
+    : QObject(parent), m_store(store), m_prompter(prompter)
+{
+    if (m_store)
+        m_defaultFont.LoadDefaults(*m_store);
     NewDocument();
+}
+
+CTesmorDoc::~CTesmorDoc()
+{
+    // The drawing's temporary files go with the document.
+    ReleaseDrawing();
+}
+
+void CTesmorDoc::ReleaseDrawing()
+{
+    m_unit.Clear(CVokUnit::ClearLive);
+    m_baseUnit.Clear(CVokUnit::ClearSnapshot);
+    for (auto &snapshot : m_undo)
+        snapshot->Clear(CVokUnit::ClearSnapshot);
+    for (auto &snapshot : m_redo)
+        snapshot->Clear(CVokUnit::ClearSnapshot);
+    m_undo.clear();
+    m_redo.clear();
+    if (!m_droppedImages.empty()) {
+        const QString folder = m_unitSettings ? m_unitSettings->TempFolder() : UnitSettings().TempFolder();
+        for (unsigned n : m_droppedImages)
+            removeTempFiles(folder, n);
+        m_droppedImages.clear();
+    }
+}
+
+void CTesmorDoc::RefreshUnitSettings()
+{
+    auto settings = std::make_shared<UnitSettings>();
+    if (m_store)
+        *settings = UnitSettings::FromStore(*m_store, m_prompter);
+    settings->prompter = m_prompter;
+    m_unitSettings = settings;
+    m_unit.SetSettings(m_unitSettings);
+    m_baseUnit.SetSettings(m_unitSettings);
+}
+
+void CTesmorDoc::DeleteContents()
+{
+    if (m_store) {
+        m_plotInfo.LoadDefaults(*m_store);
+        m_grid.LoadDefaults(*m_store);
+    } else {
+        m_plotInfo = CPlotInfo();
+        m_grid = CGrid();
+    }
+    ReleaseDrawing();
+    m_selection.Clear();
+    ToolMode = 0;
+    RedrawFlag = 1;
+    // The options dialogs may have moved the temporary folder meanwhile.
+    RefreshUnitSettings();
 }
 
 void CTesmorDoc::NewDocument()
 {
-    if (m_defaults) {
-        m_plotInfo.LoadDefaults(*m_defaults);
-        m_grid.LoadDefaults(*m_defaults);
-        m_defaultFont.LoadDefaults(*m_defaults);
-    } else {
-        m_plotInfo = CPlotInfo();
-        m_grid = CGrid();
-        m_defaultFont = CFontMenu();
-    }
-    m_unit.Clear(CVokUnit::ClearLive);
-    m_selection.Clear();
-    ToolMode = 0;
-    SetPath(QString());
+    DeleteContents();
+    SetPathName(QString(), false);
     m_modified = false;
+    ApplyFormatFile();
     emit changed();
     emit documentReset();
+}
+
+CTesmorDoc::ReadResult CTesmorDoc::ReadDocument(const QByteArray &bytes)
+{
+    QByteArray plain;
+    switch (DocumentFile::Unpack(bytes, plain)) {
+    case DocumentFile::UnpackResult::Plain:
+    case DocumentFile::UnpackResult::Packed:
+        break;
+    case DocumentFile::UnpackResult::NoDocument:
+        return ReadResult::Ok; // an empty drawing
+    case DocumentFile::UnpackResult::Unreadable:
+        return ReadResult::Unreadable;
+    }
+    Archive ar = Archive::forReading(std::move(plain));
+    DocumentLoader loader(m_plotInfo, m_grid, m_unit);
+    if (!loader.FindStart(ar, DocumentFile::TopBlock) || !loader.Load(ar, DocumentFile::TopBlock))
+        return ReadResult::Damaged;
+    return ReadResult::Ok;
+}
+
+QString CTesmorDoc::ReadMessage(ReadResult result, const QString &path)
+{
+    switch (result) {
+    case ReadResult::Ok:
+        break;
+    case ReadResult::Unreadable:
+        return tr("ファイル読み取り失敗");
+    case ReadResult::Damaged:
+        return tr("%1 は壊れているため読み込めませんでした。").arg(path);
+    }
+    return QString();
 }
 
 bool CTesmorDoc::OpenFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!DocumentFile::ReadWhole(path, bytes, error))
+        return false;
+    DeleteContents();
+    const ReadResult result = ReadDocument(bytes);
+    if (result != ReadResult::Ok) {
+        // What was read so far goes; the empty drawing left open is
+        // untitled, so saving it can never replace the unreadable file.
+        DeleteContents();
+        SetPathName(QString(), false);
+        m_modified = false;
+        emit changed();
+        emit documentReset();
         if (error)
-            *error = tr("%1 を開くことができません。\n%2").arg(path, file.errorString());
+            *error = ReadMessage(result, path);
         return false;
     }
-    if (file.size() > kMaxDocumentBytes) {
-        if (error)
-            *error = tr("%1 は大きすぎて開くことができません。").arg(path);
-        return false;
-    }
-    Archive ar = Archive::forReading(file.readAll());
-    CDefFile codec;
-    if (!codec.FindStart(ar, "VOKDATA")) {
-        if (error)
-            *error = tr("%1 はテスモアのファイルではないか、壊れています。").arg(path);
-        return false;
-    }
-    SetPath(path);
+    SetPathName(path);
     m_modified = false;
+    ApplyFormatFile();
     emit changed();
     emit documentReset();
     return true;
 }
 
-bool CTesmorDoc::SaveFile(const QString &path, QString *error)
+bool CTesmorDoc::OpenBackupFile(QString *error)
+{
+    QByteArray bytes;
+    if (!DocumentFile::ReadWhole(BackupFilePath(), bytes, error))
+        return false;
+    DeleteContents();
+    const ReadResult result = ReadDocument(bytes);
+    const bool ok = result == ReadResult::Ok;
+    if (!ok) {
+        DeleteContents();
+        if (error)
+            *error = ReadMessage(result, BackupFilePath());
+    }
+    SetPathName(QString(), false);
+    m_modified = ok;
+    emit changed();
+    emit documentReset();
+    return ok;
+}
+
+bool CTesmorDoc::WriteDocument(QByteArray &plain) const
 {
     Archive ar;
     CDefFile codec;
-    QSaveFile file(path);
-    const bool ok = codec.WriteStart(ar, "VOKDATA") && codec.WriteEnd(ar, "VOKDATA") &&
-                    file.open(QIODevice::WriteOnly) && file.write(ar.buffer()) == ar.buffer().size() &&
-                    file.commit();
+    const bool ok = codec.WriteStart(ar, DocumentFile::TopBlock) && m_plotInfo.Write(ar, "PlotInfo") &&
+                    m_grid.Write(ar, "Grid") && m_unit.Write(ar, "VokUnit") &&
+                    codec.WriteEnd(ar, DocumentFile::TopBlock) && !ar.failed();
+    plain = ok ? ar.buffer() : QByteArray();
+    return ok;
+}
+
+bool CTesmorDoc::SaveFile(const QString &path, QString *error, DocumentFile::Form form)
+{
+    QByteArray bytes;
+    bool ok = WriteDocument(bytes);
+    if (ok && form == DocumentFile::Form::Packed) {
+        QByteArray archive;
+        ok = DocumentFile::Pack(bytes, archive);
+        bytes = std::move(archive);
+    }
     if (!ok) {
         if (error)
-            *error = tr("%1 に保存できませんでした。\n%2").arg(path, file.errorString());
+            *error = tr("%1 に保存できませんでした。元のファイルは変更されていません。").arg(path);
         return false;
     }
-    SetPath(path);
+    // The previous version of the file becomes the backup.
+    if (m_store && m_store->Read(SettingsKeys::Utility::app_backup) && QFileInfo(path).isFile()) {
+        QByteArray previous;
+        if (DocumentFile::ReadWhole(path, previous, nullptr))
+            DocumentFile::WriteAtomically(BackupFilePath(), previous, nullptr);
+    }
+    if (!DocumentFile::WriteAtomically(path, bytes, error))
+        return false;
+    SetPathName(path);
     m_modified = false;
     emit changed();
     return true;
+}
+
+bool CTesmorDoc::WriteCopyFile(const CVokSelection &selection, QString *error) const
+{
+    Archive ar;
+    CDefFile codec;
+    if (!codec.WriteStart(ar, DocumentFile::TopBlock) || !m_unit.WriteSelected(ar, "VokUnit", selection) ||
+        !codec.WriteEnd(ar, DocumentFile::TopBlock) || ar.failed()) {
+        if (error)
+            *error = tr("%1 に保存できませんでした。").arg(CopyFilePath());
+        return false;
+    }
+    return DocumentFile::WriteAtomically(CopyFilePath(), ar.buffer(), error);
+}
+
+bool CTesmorDoc::ReadCopyFile(CVokUnit &unit, QString *error) const
+{
+    unit.Clear(CVokUnit::ClearLive);
+    unit.SetSettings(m_unitSettings);
+    QByteArray bytes;
+    if (!DocumentFile::ReadWhole(CopyFilePath(), bytes, error))
+        return false;
+    Archive ar = Archive::forReading(std::move(bytes));
+    CDefFile codec;
+    QByteArray name;
+    if (!codec.FindStart(ar, DocumentFile::TopBlock) || !CDefFile::ReadAnyStart(ar, name) ||
+        !SameName(name, "VokUnit") || !unit.Load(ar, "VokUnit")) {
+        unit.Clear(CVokUnit::ClearLive);
+        if (error)
+            *error = tr("%1 は壊れているため読み込めませんでした。").arg(CopyFilePath());
+        return false;
+    }
+    return true;
+}
+
+QString CTesmorDoc::UtilityFilePath(const char *name, bool inSettingsFolder) const
+{
+    QString folder;
+    if (inSettingsFolder && m_store)
+        folder = m_store->Read(SettingsKeys::Utility::path_set_forda);
+    if (folder.isEmpty())
+        folder = AppPaths::ProgramFolder();
+    return AppPaths::MixPath(folder, QString::fromLatin1(name));
+}
+
+QString CTesmorDoc::BackupFilePath() const
+{
+    return UtilityFilePath("vokbkfl.dat", m_store && m_store->Read(SettingsKeys::Utility::path_back_flg));
+}
+
+QString CTesmorDoc::CopyFilePath() const
+{
+    return UtilityFilePath("vokitizi.txt", m_store && m_store->Read(SettingsKeys::Utility::path_itizi_flg));
+}
+
+void CTesmorDoc::ApplyFormatFile()
+{
+    namespace P = SettingsKeys::PlotMenu;
+    if (!m_store || !m_store->Read(P::config_format))
+        return;
+    if (!m_unit.lines.empty() || !m_unit.texts.empty() || !m_unit.images.empty() || !m_unit.objs.empty())
+        return;
+    QByteArray bytes;
+    if (!DocumentFile::ReadWhole(m_store->Read(P::config_formatpath), bytes, nullptr))
+        return; // a file that cannot be opened is passed over
+    if (ReadDocument(bytes) != ReadResult::Ok) {
+        DeleteContents();
+        m_store->Write(P::config_format, 0);
+        if (m_prompter)
+            m_prompter->Message(tr("フォ－マットファイルが壊れているか見つかりません"));
+    }
 }
 
 void CTesmorDoc::SaveDefaults(SettingsStore &store) const
@@ -90,6 +341,25 @@ void CTesmorDoc::SaveDefaults(SettingsStore &store) const
     m_plotInfo.SaveToRegistry(store);
     m_grid.SaveToRegistry(store);
     m_defaultFont.SaveToRegistry(store);
+}
+
+QStringList CTesmorDoc::RecentFiles() const
+{
+    QStringList list;
+    if (!m_store)
+        return list;
+    for (const SettingsStringKey *key : kRecentKeys) {
+        const QString path = m_store->Read(*key);
+        if (!path.isEmpty())
+            list.append(path);
+    }
+    return list;
+}
+
+void CTesmorDoc::DropImage(unsigned imageNumber)
+{
+    if (std::find(m_droppedImages.begin(), m_droppedImages.end(), imageNumber) == m_droppedImages.end())
+        m_droppedImages.push_back(imageNumber);
 }
 
 void CTesmorDoc::SetModified(bool modified)
@@ -100,8 +370,15 @@ void CTesmorDoc::SetModified(bool modified)
     emit changed();
 }
 
-void CTesmorDoc::SetPath(const QString &path)
+void CTesmorDoc::SetPathName(const QString &path, bool addToRecent)
 {
     m_path = path;
     m_title = path.isEmpty() ? tr("無題") : QFileInfo(path).fileName();
+    if (path.isEmpty() || !addToRecent || !m_store)
+        return;
+    QStringList list = RecentFiles();
+    list.removeAll(path);
+    list.prepend(path);
+    for (int i = 0; i < kRecentCount; ++i)
+        m_store->Write(*kRecentKeys[size_t(i)], i < list.size() ? list.at(i) : QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DocumentFile.h"
 #include "model/FontMenu.h"
 #include "model/Grid.h"
 #include "model/PlotInfo.h"
@@ -8,32 +9,84 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class SettingsStore;
+class UiPrompter;
 
-// The open drawing: its file path, title and modified flag. One document
-// lives for the whole run; New and Open reset it in place.
+// The open drawing: its settings, its drawing unit, the undo and redo
+// snapshots, the selection and the current tool, plus the file path, title
+// and modified flag. One document lives for the whole run; New and Open
+// reset it in place.
 class CTesmorDoc : public QObject
 {
     Q_OBJECT
 public:
-    // defaults: where a new document's plot, grid and font settings come
-    // from (the first-run values when null); it must outlive the document.
-    explicit CTesmorDoc(QObject *parent = nullptr, const SettingsStore *defaults = nullptr);
+    // store: where a new document's plot, grid and font settings come from
+    // and where the recent list, the backup and format options live (the
+    // first-run values and no recent list when null). prompter shows the
+    // messages of reading and writing images and of the format file (none
+    // when null). Both must outlive the document.
+    explicit CTesmorDoc(QObject *parent = nullptr, SettingsStore *store = nullptr,
+                        UiPrompter *prompter = nullptr);
+    ~CTesmorDoc() override;
 
-    // Empties the document: no path, title "無題", unmodified, the plot,
-    // grid and font settings loaded from the defaults.
+    // The reset before a new drawing and before a file is read: settings
+    // from the defaults, every unit and snapshot emptied, the selection
+    // cleared, the select tool, a redraw, and the temporary files of the
+    // dropped images deleted. Path and modified flag are left alone.
+    void DeleteContents();
+
+    // Empties the document (untitled, unmodified) and starts it from the
+    // format file when that option is on.
     void NewDocument();
-    // Reads a document file. On failure the document is unchanged and error
-    // (when given) holds a message for the user.
+    // Reads a document file of either form. A file that cannot be opened
+    // leaves the document as it was; a file that opens but cannot be read
+    // leaves an empty untitled document. error (when given) then holds a
+    // message for the user. On success the path goes to the recent list.
     bool OpenFile(const QString &path, QString *error = nullptr);
-    // Writes the document to path (atomically). On success the document
-    // takes that path and becomes unmodified.
-    bool SaveFile(const QString &path, QString *error = nullptr);
+    // Writes the document (packed unless told otherwise) through a temporary
+    // file and a rename, keeping the previous file as the backup file when
+    // that option is on. On success the document takes that path and becomes
+    // unmodified; on failure the previous file is intact.
+    bool SaveFile(const QString &path, QString *error = nullptr,
+                  DocumentFile::Form form = DocumentFile::Form::Packed);
+    // Opens the backup file as a modified untitled document.
+    bool OpenBackupFile(QString *error = nullptr);
+
+    enum class ReadResult {
+        Ok,         // read (an archive without a document reads as an empty drawing)
+        Unreadable, // neither form: not an archive, or a damaged one
+        Damaged,    // a plain document whose records cannot be read
+    };
+    // Reads a document's bytes (either form) into the freshly reset
+    // members. On failure the members may hold part of it.
+    ReadResult ReadDocument(const QByteArray &bytes);
+    // The message for a failed read of path.
+    static QString ReadMessage(ReadResult result, const QString &path);
+    // The plain form of the document; false when a record cannot be written
+    // (an image whose picture file cannot be read has shown its message).
+    bool WriteDocument(QByteArray &plain) const;
+
+    // The selection written as a drawing unit to the copy file.
+    bool WriteCopyFile(const CVokSelection &selection, QString *error = nullptr) const;
+    // Reads the copy file into unit (cleared first; it takes the live unit's
+    // settings). False when the file is missing or damaged.
+    bool ReadCopyFile(CVokUnit &unit, QString *error = nullptr) const;
+
+    // Files beside the program, or in the settings folder when their options say so.
+    QString BackupFilePath() const;
+    QString CopyFilePath() const;
 
     // Gives the document-level settings (plot, grid and default font) back to
     // the settings store when the main window closes.
     void SaveDefaults(SettingsStore &store) const;
+
+    // The recent files, most recent first (at most four).
+    QStringList RecentFiles() const;
 
     CPlotInfo &PlotInfo() { return m_plotInfo; }
     const CPlotInfo &PlotInfo() const { return m_plotInfo; }
@@ -42,20 +95,34 @@ public:
     // The font new texts start with.
     CFontMenu &DefaultFont() { return m_defaultFont; }
     const CFontMenu &DefaultFont() const { return m_defaultFont; }
-
-    // The drawing and what of it is selected.
+    // The drawing.
     CVokUnit &Unit() { return m_unit; }
     const CVokUnit &Unit() const { return m_unit; }
+    // The always-empty bottom entry of the undo stack.
+    const CVokUnit &BaseUnit() const { return m_baseUnit; }
+    // Snapshots above the base unit, oldest first.
+    std::vector<std::unique_ptr<CVokUnit>> &UndoStack() { return m_undo; }
+    std::vector<std::unique_ptr<CVokUnit>> &RedoStack() { return m_redo; }
     CVokSelection &Selection() { return m_selection; }
     const CVokSelection &Selection() const { return m_selection; }
+    // The settings the live unit and its snapshots share.
+    const std::shared_ptr<const UnitSettings> &SharedUnitSettings() const { return m_unitSettings; }
 
-    // The current tool (0 select); set by the tool commands.
-    int ToolMode = 0;
+    // Remembers an image deleted or copied by an edit (each number once):
+    // its temporary files go at the next reset.
+    void DropImage(unsigned imageNumber);
+    const std::vector<unsigned> &DroppedImages() const { return m_droppedImages; }
+
+    int ToolMode = 0;   // current drawing tool, 0 select
+    int RedrawFlag = 1; // set by a reset: the drawing is redrawn whole
 
     QString PathName() const { return m_path; }
     QString Title() const { return m_title; }
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified);
+    // Takes path as the document's file; a non-empty path goes to the front
+    // of the recent list when addToRecent.
+    void SetPathName(const QString &path, bool addToRecent = true);
 
 signals:
     // The path, title or modified flag changed.
@@ -63,16 +130,30 @@ signals:
     // The document was emptied or another one was read into it: views and
     // tool panels set themselves up again.
     void documentReset();
+    // The document was emptied or another one was read into it: views and
+    // tool panels set themselves up again.
+    void documentReset();
 
 private:
-    void SetPath(const QString &path);
+    // Reads the format file into an empty drawing when that option is on.
+    void ApplyFormatFile();
+    void RefreshUnitSettings();
+    // Empties the units and snapshots and deletes the dropped images' files.
+    void ReleaseDrawing();
+    QString UtilityFilePath(const char *name, bool inSettingsFolder) const;
 
-    const SettingsStore *m_defaults = nullptr;
+    SettingsStore *m_store = nullptr;
+    UiPrompter *m_prompter = nullptr;
     CPlotInfo m_plotInfo;
     CGrid m_grid;
     CFontMenu m_defaultFont;
     CVokUnit m_unit;
+    CVokUnit m_baseUnit;
+    std::vector<std::unique_ptr<CVokUnit>> m_undo;
+    std::vector<std::unique_ptr<CVokUnit>> m_redo;
+    std::vector<unsigned> m_droppedImages;
     CVokSelection m_selection;
+    std::shared_ptr<const UnitSettings> m_unitSettings;
     QString m_path;
     QString m_title;
     bool m_modified = false;

@@ -1,4 +1,6 @@
+#include "model/DocumentFile.h"
 #include "model/VokText.h"
+#include "platform/LhaArchive.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,28 @@ TEST(Cli, DumpShowsTheTree)
     EXPECT_TRUE(r.out.contains(QStringLiteral("    MTextstr = 駅前\n")));
     EXPECT_TRUE(r.out.contains("      Font_lfHeight = -19\n"));
     EXPECT_TRUE(r.out.contains("  Img\n    <5 payload bytes>\n"));
+}
+
+TEST(Cli, DumpShowsThePackedMemberOfAnArchive)
+{
+    const QByteArray plain = "<VOKDATA>\n<Grid>\nGridW=40\n</Grid>\n</VOKDATA>\n";
+    QByteArray archive;
+    ASSERT_TRUE(DocumentFile::Pack(plain, archive));
+    const Result r = runTesmor({"--dump", writeFile("packed.q_v", archive)});
+    EXPECT_EQ(r.status, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("packed member voklsav.q_v (%1 bytes)\nVOKDATA\n  Grid\n    GridW = 40\n")
+                         .arg(plain.size()));
+
+    // Damaged archives and archives without the member are refused.
+    QByteArray other;
+    ASSERT_TRUE(LhaWriteSingle(QStringLiteral("../voklsav.q_v"), plain, other));
+    QByteArray flipped = archive;
+    flipped[archive.size() - 4] = char(flipped[archive.size() - 4] ^ 0x40);
+    for (const QByteArray &bytes : {archive.left(archive.size() - 6), other, flipped}) {
+        const Result bad = runTesmor({"--dump", writeFile("bad.q_v", bytes)});
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_TRUE(bad.err.contains("archive")) << qPrintable(bad.err);
+    }
 }
 
 TEST(Cli, DumpOfDamagedFilesExitsTwoWithAMessage)
