@@ -172,7 +172,7 @@ QString CTesmorDoc::ReadMessage(ReadResult result, const QString &path)
     case ReadResult::Ok:
         break;
     case ReadResult::Unreadable:
-        return tr("ファイル読み取り失敗");
+        return tr("ファイル読み取り失敗") + QLatin1Char('\n') + path;
     case ReadResult::Damaged:
         return tr("%1 は壊れているため読み込めませんでした。").arg(path);
     }

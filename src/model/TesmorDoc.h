@@ -65,7 +65,7 @@ public:
     // Reads a document's bytes (either form) into the freshly reset
     // members. On failure the members may hold part of it.
     ReadResult ReadDocument(const QByteArray &bytes);
-    // The message for a failed read of path.
+    // The message for a failed read of path (the path on its second line).
     static QString ReadMessage(ReadResult result, const QString &path);
     // The plain form of the document; false when a record cannot be written
     // (an image whose picture file cannot be read has shown its message).

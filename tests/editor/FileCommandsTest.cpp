@@ -145,7 +145,7 @@ TEST_F(FileCommandsTest, UnreadableFilesSaySoAndLeaveAnUntitledDocument)
     bad.close();
     prompter.paths = {dir + "/bad.q_v"};
     frame.OnFileOpen();
-    EXPECT_EQ(prompter.asked, QStringList{QStringLiteral("ファイル読み取り失敗")});
+    EXPECT_EQ(prompter.asked, QStringList{QStringLiteral("ファイル読み取り失敗\n") + dir + "/bad.q_v"});
     EXPECT_TRUE(doc.PathName().isEmpty());
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("無題 - テスモア"));
     // Save now asks for a name instead of replacing the unreadable file.

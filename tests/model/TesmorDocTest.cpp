@@ -212,7 +212,7 @@ TEST(TesmorDoc, DamagedFilesGiveAMessageAndAnEmptyUntitledDocument)
     {
         const char *what;
         QByteArray bytes;
-        const char *message; // the whole message, or null for one naming the file
+        const char *message; // the first line of the message, or null
     };
     std::vector<Case> cases = {
         {"truncated archive", archive.left(archive.size() / 2), "ファイル読み取り失敗"},
@@ -242,10 +242,10 @@ TEST(TesmorDoc, DamagedFilesGiveAMessageAndAnEmptyUntitledDocument)
         writeFile(bad, c.bytes);
         QString error;
         EXPECT_FALSE(env.doc->OpenFile(bad, &error));
-        if (c.message)
-            EXPECT_EQ(error, QString::fromUtf8(c.message));
-        else
-            EXPECT_TRUE(error.contains(bad)) << qPrintable(error);
+        if (c.message) {
+            EXPECT_EQ(error.section('\n', 0, 0), QString::fromUtf8(c.message));
+        }
+        EXPECT_TRUE(error.contains(bad)) << qPrintable(error);
         EXPECT_TRUE(env.doc->PathName().isEmpty());
         EXPECT_EQ(env.doc->Title(), QStringLiteral("無題"));
         EXPECT_FALSE(env.doc->IsModified());
