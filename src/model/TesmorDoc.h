@@ -130,9 +130,6 @@ signals:
     // The document was emptied or another one was read into it: views and
     // tool panels set themselves up again.
     void documentReset();
-    // The document was emptied or another one was read into it: views and
-    // tool panels set themselves up again.
-    void documentReset();
 
 private:
     // Reads the format file into an empty drawing when that option is on.
