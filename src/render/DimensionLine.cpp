@@ -1,8 +1,9 @@
 #include "render/DimensionLine.h"
 
+#include "geometry/TextMetrics.h"
+#include "model/FontMenu.h"
 #include "model/PlotInfo.h"
 #include "model/VokLine.h"
-#include "render/CellHeightFont.h"
 #include "render/ShapePens.h"
 
 #include <QFontMetrics>
@@ -42,14 +43,18 @@ void DrawDimensionLine(QPainter &p, const DrawContext &ctx, const CVokLine &s, c
     const QLine lines[3] = {{ctx.Map(v0), f0}, {ctx.Map(v1), f1}, {f0, f1}};
     p.drawLines(lines, 3);
 
-    const double mm = double(plot.PlotSunpoTextHeight) * ctx.pixelsPerMm;
-    const int height = std::max(2, DrawContext::TruncInt(std::min(mm, 10000.0)));
-    const QFont font = CellHeightFont(QStringLiteral("ＭＳ ゴシック"), height, 400);
-    const QFontMetrics fm(font);
+    // The document's dimension text height in mm, the cell height of the text.
+    CFontMenu font;
+    font.lfFaceName = QStringLiteral("ＭＳ ゴシック");
+    font.lfWeight = 400;
+    font.m_size = plot.PlotSunpoTextHeight;
+    const TextFont &tf = TextMetrics::TextFontFor(font, ctx.pixelsPerMm);
+    const QFontMetrics &fm = tf.metrics;
+    const int height = tf.cellHeight;
     const QString text = QString::number(DimensionValue(s.MLineParam[1]));
     const int width = fm.horizontalAdvance(text);
     const QPoint at = ctx.Map(s.MLinePnt[2]);
-    p.setFont(font);
+    p.setFont(tf.font);
     p.setPen(FromColorRef(colour));
     if (horizontal) {
         // Centred on the position, the bottom of the text cell on it.
