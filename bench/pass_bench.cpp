@@ -1,0 +1,125 @@
+// The drawing pass over synthetic maps: a full redraw into a screen-sized
+// back buffer and at print resolution, a click's hit test, and one frame of
+// dragging a selection over the cached rest of the map.
+#include "SyntheticMap.h"
+
+#include "geometry/HitTest.h"
+#include "model/PlotInfo.h"
+#include "model/VokSelection.h"
+#include "platform/FontMapping.h"
+#include "render/DrawAll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Map
+{
+    CVokUnit unit;
+    CPlotInfo plot;
+    explicit Map(int n) { SyntheticMap::Fill(unit, n); }
+};
+
+Map &MapOf(int n)
+{
+    static std::map<int, std::unique_ptr<Map>> maps;
+    auto &m = maps[n];
+    if (!m)
+        m = std::make_unique<Map>(n);
+    return *m;
+}
+
+DrawContext ScreenOf(QSize size, const CPlotInfo &plot)
+{
+    const DeviceRect paper = ScreenPaperRect(size, size, 297, 210);
+    return ScreenContext(paper, 297, 210, plot.PlotScale, 1.0);
+}
+
+void BM_DrawAllScreen(benchmark::State &state)
+{
+    Map &m = MapOf(int(state.range(0)));
+    QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const DrawContext ctx = ScreenOf(buffer.size(), m.plot);
+    RenderConfig cfg;
+    cfg.visible = buffer.rect();
+    for (auto _ : state) {
+        buffer.fill(Qt::white);
+        QPainter p(&buffer);
+        DrawAll(p, ctx, m.unit, m.plot, nullptr, cfg);
+    }
+}
+
+void BM_DrawAllPrintA4At600Dpi(benchmark::State &state)
+{
+    Map &m = MapOf(int(state.range(0)));
+    QImage page(4961, 7016, QImage::Format_ARGB32_Premultiplied);
+    const DrawContext ctx = PrintContext(page.size(), 600, 600, m.plot.PlotScale);
+    RenderConfig cfg;
+    cfg.mode = OutputMode::Print;
+    cfg.printer = true;
+    cfg.visible = page.rect();
+    for (auto _ : state) {
+        page.fill(Qt::white);
+        QPainter p(&page);
+        DrawAll(p, ctx, m.unit, m.plot, nullptr, cfg);
+    }
+}
+
+void BM_HitTestClick(benchmark::State &state)
+{
+    Map &m = MapOf(int(state.range(0)));
+    const DrawContext ctx = ScreenOf({1920, 1080}, m.plot);
+    CVokSelection sel;
+    m.plot.Layers.Layer_Edit1 = 3;
+    m.plot.Layers.Layer_Edit2 = 0;
+    for (auto _ : state) {
+        HitTest::SelectAtPoint(m.unit, sel, m.plot, {100.0, 200.0}, ctx, HitTest::kLeft, false);
+        benchmark::DoNotOptimize(sel.Count);
+    }
+}
+
+// One mouse move while dragging: copy the cached map, draw the selection.
+void BM_DragFrame(benchmark::State &state)
+{
+    Map &m = MapOf(int(state.range(0)));
+    QImage cache(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    cache.fill(Qt::white);
+    QImage frame(cache.size(), cache.format());
+    const DrawContext ctx = ScreenOf(cache.size(), m.plot);
+    CVokSelection sel;
+    for (int i = 0; i < 20 && i < m.unit.objs.size(); ++i)
+        sel.Add(sel.ObjIds, m.unit.objs[i].MObjID);
+    RenderConfig cfg;
+    cfg.visible = cache.rect();
+    int dx = 0;
+    for (auto _ : state) {
+        QPainter p(&frame);
+        p.drawImage(0, 0, cache);
+        DrawSelectionOnly(p, ctx.Shifted({++dx % 50, 3}), m.unit, m.plot, sel, cfg);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DrawAllScreen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawAllPrintA4At600Dpi)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HitTestClick)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFrame)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    FontMapping::InstallSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
