@@ -38,6 +38,13 @@ QString &DefaultFace()
     return face;
 }
 
+// Counts changes of the default face: fonts chosen before are stale.
+int &FaceGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+
 // Installed family for a face name, or an empty string when neither the
 // name nor its mapping is installed.
 QString InstalledFamily(const QString &faceName)
@@ -101,6 +108,11 @@ int PixelSizeFor(QFont font, int cell)
 const TextFont &Cached(const CFontMenu &f, int cell, int spacing)
 {
     thread_local std::unordered_map<FontKey, std::unique_ptr<TextFont>, FontKeyHash> cache;
+    thread_local int generation = 0;
+    if (generation != FaceGeneration()) {
+        cache.clear();
+        generation = FaceGeneration();
+    }
     const int weight = f.lfWeight <= 0 ? 400 : std::clamp(int(f.lfWeight), 1, 1000);
     const FontKey key{f.lfFaceName,   weight, std::clamp(cell, 2, kMaxCell), spacing,
                       f.lfItalic != 0, f.lfUnderline != 0, f.lfStrikeOut != 0};
@@ -160,7 +172,10 @@ int LetterSpacingPx(const CFontMenu &font, double pixelsPerMm)
 
 void SetDefaultTextFace(const QString &faceName)
 {
+    if (DefaultFace() == faceName)
+        return;
     DefaultFace() = faceName;
+    ++FaceGeneration();
 }
 
 const TextFont &TextFontFor(const CFontMenu &font, double pixelsPerMm)

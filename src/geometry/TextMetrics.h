@@ -52,7 +52,8 @@ const TextFont &TextFontFor(const CFontMenu &font, double pixelsPerMm);
 QFont FontFor(const CFontMenu &font, int cellHeightPx);
 
 // The face used when a text's own face is not installed: the document's
-// default text font. Set at start from the saved settings.
+// default text font. Set at start from the saved settings; a change drops
+// the fonts chosen before.
 void SetDefaultTextFace(const QString &faceName);
 
 // The lines of a text: split at line feeds, carriage returns ignored. A

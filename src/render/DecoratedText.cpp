@@ -174,7 +174,7 @@ QString TileKey(const CFontMenu &f, const TextFont &tf, const QString &text, boo
                 const DecoratedStyle &style, const QColor &outline, const QColor *fill)
 {
     const QChar sep(0x1F);
-    return f.lfFaceName + sep + QString::number(tf.font.weight()) + sep + QString::number(tf.cellHeight) + sep +
+    return tf.glyphFont.family() + sep + QString::number(tf.font.weight()) + sep + QString::number(tf.cellHeight) + sep +
            QString::number(int(f.lfItalic != 0) | int(f.lfUnderline != 0) << 1 | int(f.lfStrikeOut != 0) << 2 |
                            int(vertical) << 3) +
            sep + QString::number(penWidth, 'g', 17) + sep + QString::number(style.warpShape) + sep +

@@ -109,10 +109,8 @@ TEST(TextMetrics, FacesMapAndMissingFacesFallBack)
     f.lfFaceName = QStringLiteral("No Such Face 12345");
     EXPECT_EQ(QFontInfo(TextMetrics::TextFontFor(f, 4.0).font).family(), QStringLiteral("IPAGothic"));
     TextMetrics::SetDefaultTextFace(QStringLiteral("ＭＳ 明朝"));
-    f.m_size = 7; // another cache entry
     EXPECT_EQ(QFontInfo(TextMetrics::TextFontFor(f, 4.0).font).family(), QStringLiteral("IPAMincho"));
     TextMetrics::SetDefaultTextFace(QStringLiteral("Also Missing"));
-    f.m_size = 8;
     EXPECT_EQ(QFontInfo(TextMetrics::TextFontFor(f, 4.0).font).family(), QStringLiteral("IPAGothic"));
     TextMetrics::SetDefaultTextFace(QStringLiteral("ＭＳ ゴシック"));
 
