@@ -13,10 +13,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-namespace {
-
-struct Pictures
+namespace
 {
+
+struct Pictures {
     QTemporaryDir dir;
     CVokImage photo; // 4000 x 3000 bitmap on most of an A4 sheet
     CVokImage png;   // 2000 x 1500 PNG with alpha
@@ -100,7 +100,8 @@ BENCHMARK(BM_PngFirstDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,7 +14,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 constexpr int kPreviewSide = 240;
 }
 

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // A preview area in the picture's proportions, at most MaxWidth x MaxHeight.
 QSize areaFor(const QImage &picture)
@@ -16,8 +17,8 @@ QSize areaFor(const QImage &picture)
     const int m = 2 * TrimFrame::Margin;
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return QSize(CGazouTrimDg::MaxWidth, CGazouTrimDg::MaxHeight);
-    const QSize fitted = picture.size().scaled(CGazouTrimDg::MaxWidth - m, CGazouTrimDg::MaxHeight - m,
-                                               Qt::KeepAspectRatio);
+    const QSize fitted =
+        picture.size().scaled(CGazouTrimDg::MaxWidth - m, CGazouTrimDg::MaxHeight - m, Qt::KeepAspectRatio);
     return QSize(std::max(fitted.width(), 4 * TrimFrame::MinSize) + m,
                  std::max(fitted.height(), 4 * TrimFrame::MinSize) + m);
 }

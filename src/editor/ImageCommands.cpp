@@ -7,7 +7,8 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace ImageCommands {
+namespace ImageCommands
+{
 
 bool OnRotateImage(ImageEditTarget &target, QWidget *parent)
 {

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ImageEditText {
+namespace ImageEditText
+{
 
-namespace {
+namespace
+{
 QString tr(const char *text)
 {
     return QCoreApplication::translate("ImageEdit", text);
@@ -42,11 +44,11 @@ QString CannotWrite()
 
 } // namespace ImageEditText
 
-namespace {
+namespace
+{
 
 // The picture a command works on, with the transparency it carries.
-struct Working
-{
+struct Working {
     QImage picture;
     int kind = CVokImage::KindBmp; // the format the result is saved in
     int keyed = 0;                 // IMGImagegifflg of the result

@@ -18,8 +18,7 @@ class UiPrompter;
 // and puts the new picture into new temporary files of a new image record,
 // so that snapshots keep the old picture with its files. The new record
 // takes the old one's place and the selection.
-struct ImageEditTarget
-{
+struct ImageEditTarget {
     CVokUnit &unit;
     CVokSelection &selection;
     UiPrompter &prompter;
@@ -50,7 +49,8 @@ using CropQuestion = std::function<std::optional<ImageOps::CropFractions>(const 
 bool TrimImage(ImageEditTarget &target, const CropQuestion &askCrop);
 
 // The texts the commands show.
-namespace ImageEditText {
+namespace ImageEditText
+{
 QString GifTurnQuestion();
 QString GifTrimQuestion();
 QString PngTurnRefused90();

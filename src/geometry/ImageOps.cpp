@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ImageOps {
+namespace ImageOps
+{
 
 QImage Turned90(const QImage &picture, bool left)
 {

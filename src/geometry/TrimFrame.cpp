@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // Near a corner at (cx, cy) along its vertical edge (up to 22 pixels in)
 // or its horizontal edge (up to 12 pixels in); inward is +1 or -1.

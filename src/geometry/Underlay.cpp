@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 
-namespace Underlay {
+namespace Underlay
+{
 
-namespace {
+namespace
+{
 bool onLayer(int g, int l)
 {
     return g == Group && l == Layer;
@@ -35,7 +37,9 @@ bool LayerHoldsMap(const CVokUnit &unit)
 QString RefusalText()
 {
     return QCoreApplication::translate(
-        "Underlay", "下絵・背景層に地図作図がされてあるので、下絵背景を設定できません。メニューの「レイヤー」「レイヤーの移動合成」を行なって1層以上に地図を移動させてから、下絵・背景設置を行なってください。");
+        "Underlay",
+        "下絵・背景層に地図作図がされてあるので、下絵背景を設定できません。メニューの「レイヤー」「レイヤーの"
+        "移動合成」を行なって1層以上に地図を移動させてから、下絵・背景設置を行なってください。");
 }
 
 bool MaySetUnderlay(const CVokUnit &unit, UiPrompter &prompter)

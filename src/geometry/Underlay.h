@@ -8,7 +8,8 @@ class UiPrompter;
 // The underlay and background layer, layer 0 of layer group 0, is drawn
 // before every other layer and holds only the underlay: its images and at
 // most one shape (the background that the underlay tool makes).
-namespace Underlay {
+namespace Underlay
+{
 
 constexpr int Group = 0;
 constexpr int Layer = 0;

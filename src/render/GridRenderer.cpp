@@ -1,15 +1,16 @@
 #include "render/GridRenderer.h"
 
-#include "model/Grid.h"
 #include "geometry/TextMetrics.h"
 #include "model/FontMenu.h"
+#include "model/Grid.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QColor kGridColour(128, 255, 255);
 const QColor kMarkColour(255, 0, 0);

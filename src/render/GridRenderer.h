@@ -15,8 +15,7 @@ class CGrid;
 // Lines closer than a pixel share their pixel, which keeps the last line
 // drawn there (the first one of five on it, if any), so a dense grid costs
 // no more than one line per pixel.
-struct GridStep
-{
+struct GridStep {
     int offset;
     long long index;
 };

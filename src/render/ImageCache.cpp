@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-namespace {
+namespace
+{
 
 std::string bitmapKey(const CBitmapQL *bitmap, const char *what)
 {
@@ -62,7 +63,8 @@ ImageCache &ImageCache::Instance()
     return cache;
 }
 
-ImageCache::Entry *ImageCache::FindBitmap(const std::string &key, const std::shared_ptr<const CBitmapQL> &bitmap)
+ImageCache::Entry *ImageCache::FindBitmap(const std::string &key,
+                                          const std::shared_ptr<const CBitmapQL> &bitmap)
 {
     const auto it = m_entries.find(key);
     if (it == m_entries.end())

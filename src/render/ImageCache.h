@@ -44,8 +44,7 @@ public:
     static constexpr int64_t kBudgetBytes = int64_t(256) << 20;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         QImage image;
         std::weak_ptr<const CBitmapQL> bitmap; // bitmap entries: still the same object
         int64_t fileStamp = 0;                 // file entries: modification time

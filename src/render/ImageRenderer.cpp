@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // Whether pictures may be scaled in advance: a raster device, where a
 // picture of the target's size is drawn pixel for pixel. Printers and
@@ -49,7 +50,8 @@ void drawPictureFile(QPainter &p, const CVokImage &image, const QRect &rect)
     const QImage picture = ImageCache::Instance().PictureFile(path);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return;
-    const double scale = std::min(double(rect.width()) / picture.width(), double(rect.height()) / picture.height());
+    const double scale =
+        std::min(double(rect.width()) / picture.width(), double(rect.height()) / picture.height());
     const int w = std::max(1, DrawContext::TruncInt(picture.width() * scale));
     const int h = std::max(1, DrawContext::TruncInt(picture.height() * scale));
     const QRect target(rect.left() + (rect.width() - w) / 2, rect.top() + (rect.height() - h) / 2, w, h);
@@ -100,7 +102,8 @@ void DrawImageRecord(QPainter &p, const DrawContext &ctx, const CVokImage &image
     if (!cfg.visible.isEmpty() && !cfg.visible.intersects(rect))
         return;
 
-    const bool pictureFile = image.IMGImagetype == CVokImage::KindPng || image.IMGImagetype == CVokImage::KindGif;
+    const bool pictureFile =
+        image.IMGImagetype == CVokImage::KindPng || image.IMGImagetype == CVokImage::KindGif;
     const bool haveBitmap = image.Bitmap && image.Bitmap->IsLoaded();
     if (image.IMGImagegifflg == 1 && haveBitmap) {
         // Zoomed in on the screen the picture is shown plain, its

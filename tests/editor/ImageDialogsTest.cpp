@@ -1,8 +1,8 @@
 #include "../model/ImageFixture.h"
 
-#include "editor/GazouKaitenDg.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorCommands.h"
+#include "editor/GazouKaitenDg.h"
 #include "editor/GazouTrimDg.h"
 #include "editor/ImageCommands.h"
 #include "editor/MainFrame.h"
@@ -20,7 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 using namespace ImageFixture;
 
@@ -39,14 +40,13 @@ void saveSample(QWidget &w, const char *name)
 
 TEST(GazouKaitenDg, AnglesFromMinus90To90WithOneDecimal)
 {
-    const struct
-    {
+    const struct {
         const char *text;
         bool ok;
         double value;
-    } cases[] = {{"30", true, 30},   {"-90", true, -90}, {"90.0", true, 90},  {"12.5", true, 12.5},
+    } cases[] = {{"30", true, 30},       {"-90", true, -90},  {"90.0", true, 90}, {"12.5", true, 12.5},
                  {" -0.5 ", true, -0.5}, {"12.34", false, 0}, {"90.1", false, 0}, {"-91", false, 0},
-                 {"abc", false, 0},  {"", false, 0},     {"1e1", false, 0},   {"nan", false, 0}};
+                 {"abc", false, 0},      {"", false, 0},      {"1e1", false, 0},  {"nan", false, 0}};
     for (const auto &c : cases) {
         double v = 123;
         EXPECT_EQ(GazouKaitenDg::ParseAngle(QString::fromUtf8(c.text), v), c.ok) << c.text;
@@ -112,8 +112,7 @@ TEST(GazouTrimDg, DraggingACornerGivesTheCrop)
     saveSample(dlg, "trim-dialog.png");
 }
 
-struct ImageCommandsTest : ::testing::Test
-{
+struct ImageCommandsTest : ::testing::Test {
     Env env;
     CVokUnit unit{env.settings};
     CVokSelection selection;

@@ -9,7 +9,8 @@
 
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 using namespace ImageFixture;
 
@@ -18,8 +19,7 @@ const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-struct ImageEdit : ::testing::Test
-{
+struct ImageEdit : ::testing::Test {
     Env env;
     CVokUnit unit{env.settings};
     CVokSelection selection;
@@ -80,7 +80,8 @@ TEST_F(ImageEdit, PngTurnsAreRefusedAndGifTurnsAskFirst)
 {
     place(CVokImage::KindPng);
     EXPECT_FALSE(RotateImage90(target, true));
-    EXPECT_FALSE(RotateImage(target, [](const QImage &) { return 10.0; }, kWhite));
+    EXPECT_FALSE(RotateImage(
+        target, [](const QImage &) { return 10.0; }, kWhite));
     EXPECT_EQ(env.prompter.asked,
               (QStringList{"PNG画像は画像回転できません", "Png形式は画像回転できません。"}));
     EXPECT_EQ(snapshots, 0);
@@ -95,8 +96,9 @@ TEST_F(ImageEdit, PngTurnsAreRefusedAndGifTurnsAskFirst)
 
     env.prompter.answers = {UiPrompter::Answer::Yes};
     ASSERT_TRUE(RotateImage90(target, false));
-    EXPECT_EQ(env.prompter.asked, (QStringList{"GIF画像を回転すると、透過情報が失われる場合がありますが続けますか？",
-                                               "GIF画像を回転すると、透過情報が失われる場合がありますが続けますか？"}));
+    EXPECT_EQ(env.prompter.asked,
+              (QStringList{"GIF画像を回転すると、透過情報が失われる場合がありますが続けますか？",
+                           "GIF画像を回転すると、透過情報が失われる場合がありますが続けますか？"}));
     // Now a bitmap keyed on the GIF's transparent colour.
     EXPECT_EQ(selected().IMGImagetype, CVokImage::KindBmp);
     EXPECT_EQ(selected().IMGImagegifflg, 1);
@@ -149,13 +151,15 @@ TEST_F(ImageEdit, TurnByAngleMakesTheBoundingBitmapInTheOldSize)
     CVokImage &keyed = place(CVokImage::KindBmp);
     keyed.IMGImagegifflg = 1;
     keyed.IMGImagegifcol = ImageLib::ColorrefOf(kBlue);
-    ASSERT_TRUE(RotateImage(target, [](const QImage &) { return -45.0; }, kWhite));
+    ASSERT_TRUE(RotateImage(
+        target, [](const QImage &) { return -45.0; }, kWhite));
     EXPECT_EQ(selectedBitmap().pixel(1, 1), kBlue);
     EXPECT_EQ(selected().IMGImagegifflg, 1);
 
     // Cancelled: nothing happens.
     const int before = unit.images.size();
-    EXPECT_FALSE(RotateImage(target, [](const QImage &) { return std::optional<double>(); }, kWhite));
+    EXPECT_FALSE(RotateImage(
+        target, [](const QImage &) { return std::optional<double>(); }, kWhite));
     EXPECT_EQ(unit.images.size(), before);
     EXPECT_EQ(snapshots, 2);
 }
@@ -264,16 +268,15 @@ TEST(Underlay, LayerZeroMayHoldTheUnderlayOnly)
 TEST(TrimFrame, CornersAreGrabbedAlongTheirEdges)
 {
     TrimFrame f(QSize(220, 120)); // rectangle (10, 10)-(210, 110)
-    struct Case
-    {
+    struct Case {
         QPoint at;
         TrimFrame::Corner corner;
     } cases[] = {
-        {{10, 10}, TrimFrame::TopLeft},      {{12, 32}, TrimFrame::TopLeft},
-        {{8, 8}, TrimFrame::TopLeft},        {{22, 12}, TrimFrame::TopLeft},
-        {{10, 33}, TrimFrame::None},         {{23, 10}, TrimFrame::None},
-        {{10, 90}, TrimFrame::BottomLeft},   {{20, 112}, TrimFrame::BottomLeft},
-        {{208, 31}, TrimFrame::TopRight},    {{198, 8}, TrimFrame::TopRight},
+        {{10, 10}, TrimFrame::TopLeft},       {{12, 32}, TrimFrame::TopLeft},
+        {{8, 8}, TrimFrame::TopLeft},         {{22, 12}, TrimFrame::TopLeft},
+        {{10, 33}, TrimFrame::None},          {{23, 10}, TrimFrame::None},
+        {{10, 90}, TrimFrame::BottomLeft},    {{20, 112}, TrimFrame::BottomLeft},
+        {{208, 31}, TrimFrame::TopRight},     {{198, 8}, TrimFrame::TopRight},
         {{212, 109}, TrimFrame::BottomRight}, {{110, 60}, TrimFrame::None},
         {{14, 10}, TrimFrame::TopLeft},       {{110, 10}, TrimFrame::None},
     };

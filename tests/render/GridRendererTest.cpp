@@ -6,15 +6,15 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 const QRgb kGridColour = qRgb(128, 255, 255);
 const QRgb kMarkColour = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
 // A4 landscape at 4 pixels per millimetre, map size 10 (0.4 pixels per metre).
-struct GridPicture : ::testing::Test
-{
+struct GridPicture : ::testing::Test {
     DeviceRect paper{10, 10, 10 + 1188, 10 + 840};
     DrawContext ctx = ScreenContext(paper, 297, 210, 10, 1.0);
     CGrid grid;

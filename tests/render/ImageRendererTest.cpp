@@ -10,7 +10,8 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 using namespace ImageFixture;
 
@@ -60,8 +61,7 @@ QRgb at(const QImage &img, const DeviceRect &r, double fx, double fy)
     return img.pixel(r.left + int(fx * r.width()), r.top + int(fy * r.height()));
 }
 
-struct ImageRender : ::testing::Test
-{
+struct ImageRender : ::testing::Test {
     Env env;
     CVokUnit unit{env.settings};
 
@@ -148,7 +148,7 @@ TEST_F(ImageRender, TransparentPngIsLetterBoxedOverWhatLiesBeneath)
     const DeviceRect r = ImageDeviceRect(context(), img);
     EXPECT_EQ(at(target, r, 0.25, 0.5), kRed);
     EXPECT_EQ(at(target, r, 0.75, 0.5), kBlue);
-    EXPECT_EQ(target.pixel(r.left + 60, r.top + 49), kBlue);  // band above
+    EXPECT_EQ(target.pixel(r.left + 60, r.top + 49), kBlue); // band above
     EXPECT_EQ(target.pixel(r.left + 60, r.top + 51), kRed);
     EXPECT_EQ(target.pixel(r.left + 60, r.top + 108), kRed);
     EXPECT_EQ(target.pixel(r.left + 60, r.top + 111), kBlue); // band below
@@ -180,8 +180,7 @@ TEST_F(ImageRender, KeyedGifIsSeeThroughAtZoomOneAndInPrintButPlainZoomedIn)
     img.IMGImagegifflg = 1;
     img.IMGImagegifcol = t.colour;
 
-    struct Case
-    {
+    struct Case {
         OutputMode mode;
         double zoom;
         QRgb seenAtTeal;

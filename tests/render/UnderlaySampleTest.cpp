@@ -3,8 +3,8 @@
 // TESMOR_SAMPLES_DIR is set.
 #include "../model/ImageFixture.h"
 
-#include "model/PlotInfo.h"
 #include "model/Grid.h"
+#include "model/PlotInfo.h"
 #include "render/DrawAll.h"
 #include "render/GridRenderer.h"
 #include "render/ImageRenderer.h"
@@ -13,7 +13,8 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 
 using namespace ImageFixture;
 
@@ -59,9 +60,10 @@ TEST(UnderlaySample, PhotoUnderShapesWithTheGridAround)
     under.ImageHeight = 140;
 
     // Traced over it on layer 1: a park, a pond and a road (metres, scale 10).
-    for (CVokLine s : {shape(1, {{-1250, -650}, {-600, -650}, {-600, -200}, {-1250, -200}}, 0x2f6b2f, 0x8fd08f),
-                       shape(3, {{1150, 450}, {1330, 450}}, 0x8a4b1f, 0xf0c090),
-                       shape(2, {{-300, 300}, {200, -100}, {600, 400}, {100, 650}}, 0x0000c0, 0xc0e0ff)}) {
+    for (CVokLine s :
+         {shape(1, {{-1250, -650}, {-600, -650}, {-600, -200}, {-1250, -200}}, 0x2f6b2f, 0x8fd08f),
+          shape(3, {{1150, 450}, {1330, 450}}, 0x8a4b1f, 0xf0c090),
+          shape(2, {{-300, 300}, {200, -100}, {600, 400}, {100, 650}}, 0x0000c0, 0xc0e0ff)}) {
         s.MLineID = unit.NewLineId();
         s.MLineParam = s.MLineType == 3 ? std::vector<double>{180, 1} : std::vector<double>{};
         unit.lines.Append(std::move(s));
