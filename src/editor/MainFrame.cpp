@@ -1,13 +1,13 @@
 #include "editor/MainFrame.h"
 
 #include "editor/AboutDlg.h"
-#include "editor/RecentListDlg.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorCommands.h"
 #include "editor/MainWindowPlacement.h"
 #include "editor/MenuLayout.h"
 #include "editor/PaletteSlots.h"
 #include "editor/PropertyPanel.h"
+#include "editor/RecentListDlg.h"
 #include "editor/TesmorView.h"
 #include "editor/ToolCommands.h"
 #include "editor/ToolPanel.h"
@@ -66,6 +66,7 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
     m_iconSize = IconSizeFor(store.Read(app_dpiaware));
     m_commands = new CEditorCommands(this);
     m_view = new CTesmorView(doc, this);
+    m_view->SetCommands(m_commands);
     setCentralWidget(m_view);
     CreateMenus();
     CreateToolBars();
@@ -132,6 +133,15 @@ void CMainFrame::RegisterFrameCommands()
     c.SetHandler(Id::PartsToolBar, [this] { OnPartsToolBar(); });
     c.SetHandler(Id::FileToolBar, [this] { m_fileBar->setVisible(m_fileBar->isHidden()); });
     c.SetHandler(Id::StatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    // Delete (menu, and the tool panel's delete tool, which also empties the
+    // prompt); the view's context menu asks for the other commands.
+    c.SetHandler(Delete, [this] { m_view->DeleteSelection(); });
+    c.SetHandler(DeleteTool, [this] {
+        m_view->DeleteSelection();
+        SetPrompt(QString());
+    });
+    connect(m_view, &CTesmorView::commandRequested, m_commands, &CEditorCommands::Run);
+    m_tools->PushUndoSnapshot = [this] { m_view->PushUndoSnapshot(); };
     c.SetHandler(Id::Transparent, [this] { OnWindowTransparent(!m_view->Transparent); });
 }
 

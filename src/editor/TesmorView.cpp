@@ -494,11 +494,6 @@ void CTesmorView::ShowContextMenu(const QPoint &globalPos)
         return;
     const int id = chosen->data().toInt();
     switch (id) {
-    case 32874:
-        m_doc.ToolMode = 0;
-        ClickPoints.clear();
-        emit toolDisplayChanged();
-        break;
     case 32777: DeleteSelection(); break;
     case 32794:
     case 32795: {

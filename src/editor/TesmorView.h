@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CEditorCommands;
 class CTesmorDoc;
 class SettingsStore;
 class ToolController;
@@ -32,6 +33,10 @@ public:
     // Settings read by the view (snapping, tolerances, picture options).
     void SetSettingsStore(const SettingsStore *store);
     const SettingsStore *Settings() const { return m_store; }
+    // The main window's commands: the context menu shows their actions, and
+    // a tool that ends runs CommandId::SelectMode to return to the select tool.
+    void SetCommands(CEditorCommands *commands) { m_commands = commands; }
+    CEditorCommands *Commands() const { return m_commands; }
 
     // Interaction state of the tool under way.
     std::vector<CDbPoint> ClickPoints;
@@ -115,4 +120,5 @@ private:
     mutable DeviceRect m_paperRect;
     mutable double m_paperWmm = 297, m_paperHmm = 210;
     std::map<int, std::unique_ptr<ToolController>> m_controllers;
+    CEditorCommands *m_commands = nullptr;
 };

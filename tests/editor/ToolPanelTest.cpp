@@ -534,6 +534,26 @@ TEST_F(ToolPanelTest, LayerCaptionStretchSwitchAndLocks)
     EXPECT_EQ(frame->View()->AxisLock, 0);
 }
 
+TEST_F(ToolPanelTest, DeleteToolDeletesTheSelectionAndEmptiesThePrompt)
+{
+    const int shape = addShape();
+    QToolButton *button = frame->ToolPanel()->Button(DeleteTool);
+    EXPECT_FALSE(button->isEnabled());
+    doc.Selection().Add(doc.Selection().LineIds, shape);
+    emit frame->View()->toolDisplayChanged();
+    EXPECT_TRUE(button->isEnabled());
+    commands().Run(Polygon); // clears the selection
+    EXPECT_FALSE(button->isEnabled());
+    doc.Selection().Add(doc.Selection().LineIds, shape);
+    frame->RefreshCommandMarks();
+    button->click();
+    EXPECT_EQ(doc.Unit().FindLine(shape), -1);
+    EXPECT_TRUE(doc.Selection().IsEmpty());
+    EXPECT_EQ(frame->PromptText(), QString());
+    EXPECT_EQ(doc.ToolMode, 8); // the tool stays
+    EXPECT_FALSE(button->isEnabled());
+}
+
 TEST_F(ToolPanelTest, ResetToolsCancelsAPartPlacement)
 {
     CVokGroup g;
@@ -647,8 +667,12 @@ TEST_F(ToolPanelTest, PreviewDrawsTheRectangleSampleOfStyleSet1)
     for (int x = w / 4 - 2; x <= w / 4 + 2; ++x)
         redEdge |= img.pixel(x, h / 2) == qRgb(255, 0, 0);
     EXPECT_TRUE(redEdge);
-    // The view's tool display signal refreshes the panel.
-    commands().Run(SelectTool);
+    // The view's tool display signal refreshes the panel; a tool that ends
+    // returns to the select tool through the shared commands.
+    ASSERT_EQ(frame->View()->Commands(), &commands());
+    frame->View()->Commands()->Run(SelectMode);
+    EXPECT_EQ(doc.ToolMode, 0);
+    EXPECT_EQ(frame->PromptText(), QStringLiteral("選択モード"));
     doc.Selection().Add(doc.Selection().LineIds, addShape());
     emit frame->View()->toolDisplayChanged();
     EXPECT_EQ(frame->PropertyPanel()->PropertyButton()->text(), QStringLiteral("編集"));
