@@ -1,14 +1,21 @@
 #include "app/CommandLine.h"
 
 #include "model/DocumentFile.h"
+#include "model/TesmorDoc.h"
+#include "output/ImageExport.h"
 #include "platform/BlockDump.h"
 #include "platform/LhaArchive.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "render/RenderSettings.h"
 #include "tesmor_version.h"
 
 #include <QFile>
 #include <QTextStream>
+#include <cstring>
 
-namespace {
+namespace
+{
 
 void printHelp(QTextStream &out)
 {
@@ -109,4 +116,66 @@ int RunHeadlessCommand(const QStringList &args)
         return 2;
     }
     return -1;
+}
+
+bool IsExportCommand(int argc, char **argv)
+{
+    return argc >= 2 && std::strcmp(argv[1], "--export") == 0;
+}
+
+int RunExportCommand(const QStringList &args)
+{
+    QTextStream err(stderr);
+    QString out, file;
+    int width = 0, height = 0;
+    auto sizeArg = [&](qsizetype &i, int &value) {
+        bool ok = false;
+        value = i + 1 < args.size() ? args.at(i + 1).toInt(&ok) : 0;
+        ++i;
+        return ok && value > 0 && value <= 30000;
+    };
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--width")) {
+            if (!sizeArg(i, width)) {
+                err << "tesmor: --width needs a number of pixels from 1 to 30000\n";
+                return 2;
+            }
+        } else if (a == QLatin1String("--height")) {
+            if (!sizeArg(i, height)) {
+                err << "tesmor: --height needs a number of pixels from 1 to 30000\n";
+                return 2;
+            }
+        } else if (out.isEmpty()) {
+            out = a;
+        } else if (file.isEmpty()) {
+            file = a;
+        } else {
+            err << "tesmor: --export takes OUT and one FILE (see tesmor --help)\n";
+            return 2;
+        }
+    }
+    if (out.isEmpty() || file.isEmpty()) {
+        err << "tesmor: --export needs OUT and FILE (see tesmor --help)\n";
+        return 2;
+    }
+    const ExportType type = ExportTypeOfName(out);
+    if (type == ExportType::Unknown || type == ExportType::Emf) {
+        err << "tesmor: " << out << ": unknown output type; use .png, .jpg, .bmp, .gif, .svg or .pdf\n";
+        return 2;
+    }
+    SettingsStore store;
+    CTesmorDoc doc(nullptr, &store);
+    QString error;
+    if (!doc.OpenFile(file, &error)) {
+        err << "tesmor: " << error.replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+        return 2;
+    }
+    const int quality = store.Read(SettingsKeys::Utility::gazou_jpeg_atu);
+    if (!ExportPaper(doc.Unit(), doc.PlotInfo(), RenderConfigFromSettings(store), out, QSize(width, height),
+                     quality, error)) {
+        err << "tesmor: " << error << "\n";
+        return 1;
+    }
+    return 0;
 }

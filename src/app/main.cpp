@@ -5,9 +5,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char *argv[])
 {
+    if (IsExportCommand(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication gui(argc, argv);
+        QGuiApplication::setOrganizationName(QStringLiteral("Tesmor"));
+        QGuiApplication::setApplicationName(QStringLiteral("Tesmor"));
+        return RunExportCommand(QGuiApplication::arguments());
+    }
     {
         QCoreApplication probe(argc, argv);
         const int status = RunHeadlessCommand(QCoreApplication::arguments());
