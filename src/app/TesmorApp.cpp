@@ -1,6 +1,7 @@
 #include "app/TesmorApp.h"
 
 #include "app/StartUpDg.h"
+#include "app/OutputCommands.h"
 #include "editor/MainFrame.h"
 #include "editor/MainWindowPlacement.h"
 #include "editor/MessageBoxPrompter.h"
@@ -60,6 +61,7 @@ bool CTesmorApp::InitInstance(const QStringList &args)
     }
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_store, *m_prompter);
+    new COutputCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
     if (m_ownPrompter)
         m_ownPrompter->SetParent(m_frame.get());
     const QScreen *screen = QGuiApplication::primaryScreen();

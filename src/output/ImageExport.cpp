@@ -366,3 +366,31 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
     }
     return true;
 }
+
+QStringList ExportFilters(int lastType)
+{
+    const QString jpg = tr("JPEGファイル (*.jpg)"), gif = tr("GIFファイル (*.gif)"),
+                  png = tr("PNGファイル (*.png)"), bmp = tr("BMPファイル (*.bmp)");
+    QStringList list;
+    switch (lastType) {
+    case 1:
+        list = {bmp, jpg, gif, png};
+        break;
+    case 3:
+        list = {png, gif, bmp, jpg};
+        break;
+    case 4:
+        list = {gif, png, bmp, jpg};
+        break;
+    default:
+        list = {jpg, gif, png, bmp};
+    }
+    list << tr("SVGファイル (*.svg)") << tr("PDFファイル (*.pdf)");
+    return list;
+}
+
+ExportType ExportTypeOfChosenName(const QString &fileName)
+{
+    const ExportType t = ExportTypeOfName(fileName);
+    return t == ExportType::Unknown ? ExportType::Bmp : t;
+}

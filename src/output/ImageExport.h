@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class CPlotInfo;
 class CVokUnit;
@@ -70,3 +71,11 @@ QSizeF PaperSizeOf(const CPlotInfo &plot);
 // An 8-bit copy of the picture whose palette holds the key colour, every
 // pixel of exactly that colour taking its entry; keyIndex receives the entry.
 QImage IndexedWithKey(const QImage &image, QRgb key, int &keyIndex);
+
+// The save dialog's filters ("JPEGファイル (*.jpg)" ...), the last used type
+// (gazououtput_type) first, then the others in their fixed order; SVG and
+// PDF last.
+QStringList ExportFilters(int lastType);
+// The type of a name chosen in the save dialog: JPEG, PNG, GIF, SVG and PDF
+// by their extensions, anything else BMP.
+ExportType ExportTypeOfChosenName(const QString &fileName);

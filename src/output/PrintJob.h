@@ -1,0 +1,16 @@
+#pragma once
+
+#include "render/RenderConfig.h"
+
+class CPlotInfo;
+class CVokUnit;
+class QPrinter;
+
+// Sets the printer's paper and orientation from the document's paper number
+// (a standard size where there is one, else a custom size in millimetres).
+void SetPrinterPaper(QPrinter &printer, const CPlotInfo &plot);
+
+// Prints one page: the print pass at true size, centred on the printable
+// area, on a transparent background. False when the printer cannot start.
+bool PrintDocument(QPrinter &printer, const CVokUnit &unit, const CPlotInfo &plot,
+                   const RenderConfig &screenCfg);
