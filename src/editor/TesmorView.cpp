@@ -8,6 +8,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "render/DrawAll.h"
+#include "render/GridRenderer.h"
 #include "render/RenderSettings.h"
 
 #include <QContextMenuEvent>
@@ -141,8 +142,9 @@ void CTesmorView::RebuildSceneCache()
     m_ctx = Mapping();
 
     QPainter p(&m_backBuffer);
-    // The grid goes here, under everything, once it is drawn.
     const RenderConfig cfg = ScreenConfig();
+    if (m_doc.Grid().GridVisible)
+        DrawGrid(p, m_ctx, m_doc.Grid(), m_paperRect, cfg);
     if (DraggingSelection)
         DrawAllButSelection(p, m_ctx, m_doc.Unit(), plot, m_doc.Selection(), cfg);
     else
