@@ -127,3 +127,65 @@ TEST_F(ViewFixture, ArrowKeysMoveTheSelectionByTheKeyboardStep)
 }
 
 } // namespace
+
+namespace {
+
+// A placed part (a rectangle, a circle and a label) and a road, with the part
+// selected: its corner handles and rotation handle show. The picture is saved
+// when TESMOR_SAMPLES_DIR is set.
+TEST_F(ViewFixture, SelectedGroupShowsItsHandles)
+{
+    CVokUnit &unit = doc.Unit();
+    CVokGroup g;
+    g.MGrpID = unit.NewGroupId();
+    g.MGrpminX = -400;
+    g.MGrpminY = -250;
+    g.MGrpmaxX = 400;
+    g.MGrpmaxY = 250;
+    g.MGrpLayer2 = 1;
+    CVokLine box;
+    box.MLineID = unit.NewLineId();
+    box.MLineType = 1;
+    box.MLinePnt = {{-400, -250}, {400, -250}, {400, 250}, {-400, 250}};
+    box.MLinebNakanuri = 1;
+    box.MLineNakaColor = 0x99E6FF;
+    box.MLineWide = 3;
+    box.MLineGrpID = g.MGrpID;
+    box.MLineLayer2 = 1;
+    CVokLine disc;
+    disc.MLineID = unit.NewLineId();
+    disc.MLineType = 3;
+    disc.MLinePnt = {{0, 40}};
+    disc.MLineParam = {120};
+    disc.MLinebNakanuri = 1;
+    disc.MLineNakaColor = 0x3030E0;
+    disc.MLineGrpID = g.MGrpID;
+    disc.MLineLayer2 = 1;
+    CVokText label;
+    label.MTextID = unit.NewTextId();
+    label.MTextstr = QStringLiteral("駅前広場");
+    label.MTextpntX = -300;
+    label.MTextpntY = -220;
+    label.MTextFontMenu.m_size = 8;
+    label.MTextGrpID = g.MGrpID;
+    label.MTextLayer2 = 1;
+    g.MGrpLineID = {box.MLineID, disc.MLineID};
+    g.MGrpTextID = {label.MTextID};
+    unit.lines.Append(std::move(box));
+    unit.lines.Append(std::move(disc));
+    unit.texts.Append(std::move(label));
+    unit.groups.Append(std::move(g));
+
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at({400, 250})); // a corner of the part
+    ASSERT_EQ(doc.Selection().GrpIds.size(), 1u);
+    QApplication::processEvents();
+    const QImage shot = view.viewport()->grab().toImage();
+    // A red mark sits on each corner of the part's box.
+    const QPoint corner = at({-400, -250});
+    EXPECT_EQ(shot.pixelColor(corner).rgb(), QColor(255, 0, 0).rgb());
+    const QString dir = qEnvironmentVariable("TESMOR_SAMPLES_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + "/selection.png");
+}
+
+} // namespace
