@@ -211,4 +211,37 @@ void Fill(CVokUnit &unit, int n, unsigned seed, int images)
     AddImages(unit, images, r);
 }
 
+void FillLinear(CVokUnit &unit, int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> posX(-1400.0, 1400.0), posY(-1000.0, 1000.0), turn(-0.35, 0.35),
+        step(15.0, 40.0), heading(0.0, 6.2831853);
+    std::uniform_int_distribution<int> layer(1, 4), colour(0, 0xFFFFFF);
+    unit.objs.reserve(unit.objs.size() + n);
+    for (int i = 0; i < n; ++i) {
+        CLineObj o;
+        o.MObjID = unit.NewObjId();
+        o.MObjType = i % 4 < 2 ? CLineObj::Road : (i % 4 == 2 ? CLineObj::Railway : CLineObj::River);
+        o.MObjWide = (i / 4) % 5;
+        o.MObjFlg1 = o.MObjType == CLineObj::Road ? (i / 2) % 4 : (o.MObjType == CLineObj::Railway ? (i / 4) % 3 : 0);
+        o.MObjFlg2 = (i / 3) % 4;
+        o.MObjRittai = i % 10 == 9;
+        o.MObjColor = colour(rng);
+        o.MObjHuchi = 1;
+        o.MObjLayer2 = layer(rng);
+        CDbPoint p{posX(rng), posY(rng)};
+        double dir = heading(rng);
+        const int count = 30 + i % 31;
+        o.MObjPnt.reserve(size_t(count));
+        for (int k = 0; k < count; ++k) {
+            o.MObjPnt.push_back(p);
+            dir += turn(rng);
+            const double s = step(rng);
+            p.x += s * std::cos(dir);
+            p.y += s * std::sin(dir);
+        }
+        unit.objs.Append(std::move(o));
+    }
+}
+
 } // namespace SyntheticMap

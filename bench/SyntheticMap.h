@@ -14,6 +14,12 @@ namespace SyntheticMap {
 // the unit's temporary folder.
 void Fill(CVokUnit &unit, int n, unsigned seed = 1, int images = 0);
 
+// Fills unit with n linear objects of 30-60 vertices each, wandering
+// smoothly over an A4 map at map size 10 on layers 1-4 of group 0: half
+// roads with every marking, a quarter railways of each kind, a quarter
+// rivers, every width class and end shape, one in ten raised.
+void FillLinear(CVokUnit &unit, int n, unsigned seed = 1);
+
 // The number of images a map of n objects gets from tesmor-mkmap: a few.
 int DefaultImageCount(int n);
 

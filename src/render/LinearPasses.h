@@ -11,6 +11,7 @@
 #include <QRectF>
 
 #include <span>
+#include <vector>
 
 class QPainter;
 class CLineObj;
@@ -30,6 +31,7 @@ struct Band
     bool waves = false;      // monochrome river waves are drawn
     QRectF work;             // device area worth decorating
     QPainterPath &scratch;   // a path to build into, empty on entry
+    std::vector<QPointF> &outline; // scratch for stroke outlines
 };
 
 // A geometric pen for bands: solid, flat ends, mitred joins bevelled past

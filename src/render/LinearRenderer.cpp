@@ -3,6 +3,7 @@
 // have files of their own.
 #include "model/LineObj.h"
 #include "model/PlotInfo.h"
+#include "render/BandStroke.h"
 #include "render/LinearPasses.h"
 #include "render/ObjectRenderers.h"
 
@@ -17,6 +18,7 @@ namespace {
 struct Scratch
 {
     std::vector<QPoint> points;
+    std::vector<QPointF> outline;
     QPainterPath path;
 };
 
@@ -51,12 +53,9 @@ void RoundEnds(QPainter &p, const Band &b, QPointF shift, int penWidth, const QC
         DrawRoundEnds(p, b.obj.MObjFlg2, first + shift, last + shift, penWidth, b.size.halfWidth, colour, inner);
 }
 
-void StrokePolyline(QPainter &p, const Band &b, const QPen &pen)
+void StrokePolyline(QPainter &p, const Band &b, const QColor &colour, int width)
 {
-    if (b.points.size() < 2)
-        return;
-    p.setPen(pen);
-    p.drawPolyline(b.points.data(), int(b.points.size()));
+    BandStroke::Draw(p, b.points, width, colour, b.outline);
 }
 
 void StrokeArc(QPainter &p, Band &b, const QPen &pen, double radius, QPointF shift = QPointF())
@@ -93,11 +92,11 @@ void Edges(QPainter &p, Band &b, bool roadShadows)
         if (b.shadows && roadShadows) {
             const int a = m.ShadowOffset();
             p.translate(a, a);
-            StrokePolyline(p, b, BandPen(c.shadow, m.BodyPen()));
+            StrokePolyline(p, b, c.shadow, m.BodyPen());
             p.translate(-a, -a);
             RoundEnds(p, b, QPointF(a, a), 0, c.shadow, true);
         }
-        StrokePolyline(p, b, BandPen(c.edge, m.EdgePen()));
+        StrokePolyline(p, b, c.edge, m.EdgePen());
         RoundEnds(p, b, QPointF(), m.edge, c.edge, false);
         break;
     }
@@ -136,7 +135,7 @@ void Body(QPainter &p, Band &b)
     const QColor &body = b.colour.body;
     switch (b.form) {
     case Band::Form::Polyline:
-        StrokePolyline(p, b, BandPen(body, m.BodyPen()));
+        StrokePolyline(p, b, body, m.BodyPen());
         RoundEnds(p, b, QPointF(), 0, body, true);
         break;
     case Band::Form::Curve:
@@ -181,10 +180,13 @@ void DrawRoundEnds(QPainter &p, int endShape, QPointF first, QPointF last, int p
         p.setPen(QPen(colour, penWidth));
     }
     p.setBrush(colour);
+    // Without antialiasing a stroke along a pixel row covers the same pixels
+    // as a disc centred half a pixel to the lower right of its vertex.
+    const QPointF nudge = p.testRenderHint(QPainter::Antialiasing) ? QPointF() : QPointF(0.5, 0.5);
     if (endShape != 3)
-        p.drawEllipse(first, r, r);
+        p.drawEllipse(first + nudge, r, r);
     if (endShape != 2)
-        p.drawEllipse(last, r, r);
+        p.drawEllipse(last + nudge, r, r);
     p.setBrush(Qt::NoBrush);
 }
 
@@ -215,13 +217,12 @@ void RailEdgePass(QPainter &p, Band &b)
     // Only JR lines have a band; its light blocks come in the pattern pass.
     const BandMetrics &m = b.size;
     const QColor &rail = b.colour.rail;
-    const QPen pen = BandPen(rail, m.EdgePen());
     switch (b.form) {
-    case Band::Form::Polyline: StrokePolyline(p, b, pen); break;
-    case Band::Form::Curve: StrokeArc(p, b, pen, b.arc.radius); break;
+    case Band::Form::Polyline: StrokePolyline(p, b, rail, m.EdgePen()); break;
+    case Band::Form::Curve: StrokeArc(p, b, BandPen(rail, m.EdgePen()), b.arc.radius); break;
     case Band::Form::Outline:
         if (b.points.size() >= 2) {
-            p.setPen(pen);
+            p.setPen(BandPen(rail, m.EdgePen()));
             p.drawPolygon(b.points.data(), int(b.points.size()));
         }
         break;
@@ -237,7 +238,7 @@ void DrawLinearPass(QPainter &p, const DrawContext &ctx, const CLineObj &obj, co
         return;
     Scratch &scratch = Buffers();
     scratch.path.clear();
-    Band b{obj, Band::Form::Polyline, {}, {}, {}, {}, false, false, {}, scratch.path};
+    Band b{obj, Band::Form::Polyline, {}, {}, {}, {}, false, false, {}, scratch.path, scratch.outline};
     if (type == 1) {
         if (!b.arc.Make(ctx, obj))
             return;

@@ -38,8 +38,8 @@ void DashArc(QPainterPath &path, const BandArc &arc, double r, double dash)
 // length over the length of the first segment.
 void VertexCountedDashes(QPainterPath &path, std::span<const QPoint> pts, int dash)
 {
-    const QPoint d = pts[1] - pts[0]; // distinct: consecutive device points never repeat
-    const double first = std::hypot(double(d.x()), double(d.y()));
+    const QPointF d = QPointF(pts[1]) - QPointF(pts[0]); // distinct: consecutive device points never repeat
+    const double first = std::hypot(d.x(), d.y());
     const double every = std::min(double(dash) / first, 1e9);
     const long long n = (long long)every + 1;
     bool open = false;
