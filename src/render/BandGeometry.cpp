@@ -2,6 +2,7 @@
 
 #include "model/LineObj.h"
 #include "render/ArcPath.h"
+#include "render/BandStroke.h"
 #include "render/DrawContext.h"
 #include "render/RenderConfig.h"
 
@@ -203,8 +204,8 @@ void BandDasher::Segment(QPointF a, QPointF b, bool joined)
         const double step = std::min((inDash ? m_dash : period) - m_pos, end - s);
         if (inDash) {
             if (!m_open)
-                m_path.moveTo(a + u * s);
-            m_path.lineTo(a + u * (s + step));
+                m_lines.MoveTo(a + u * s);
+            m_lines.LineTo(a + u * (s + step));
             m_open = true;
         } else {
             m_open = false;

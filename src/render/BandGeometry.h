@@ -78,13 +78,15 @@ private:
     double m_length = 0;
 };
 
+class BandLines;
+
 // Lays dashes and gaps of equal length along segments, carrying the
 // pattern from one segment to the next; only what lies inside the work
-// rectangle is added to the path.
+// rectangle is added to the lines.
 class BandDasher
 {
 public:
-    BandDasher(double dash, const QRectF &work, QPainterPath &path) : m_dash(dash), m_work(work), m_path(path) {}
+    BandDasher(double dash, const QRectF &work, BandLines &lines) : m_dash(dash), m_work(work), m_lines(lines) {}
 
     // Lays segment a-b. joined: it starts where the last one ended, so a
     // dash running over the vertex continues round the corner.
@@ -95,7 +97,7 @@ private:
 
     double m_dash;
     QRectF m_work;
-    QPainterPath &m_path;
+    BandLines &m_lines;
     double m_pos = 0; // position in the period of dash and gap
     bool m_open = false;
 };

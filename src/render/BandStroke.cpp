@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -17,16 +18,16 @@ QPointF UnitNormal(QPointF from, QPointF to)
 {
     const QPointF d = to - from;
     const double len = std::hypot(d.x(), d.y());
-    return QPointF(-d.y() / len, d.x() / len);
+    return len > 0.0 ? QPointF(-d.y() / len, d.x() / len) : QPointF();
 }
 
 // One side of the stroke: the offset of each segment by half along its
 // normal, joined round the vertices.
 template <class Points> void Side(const Points &pts, size_t n, double half, std::vector<QPointF> &out)
 {
-    QPointF prev = pts(0), cur = pts(1);
-    QPointF n1 = UnitNormal(prev, cur);
-    out.push_back(prev + n1 * half);
+    QPointF cur = pts(1);
+    QPointF n1 = UnitNormal(pts(0), cur);
+    out.push_back(pts(0) + n1 * half);
     for (size_t i = 2; i < n; ++i) {
         const QPointF next = pts(i);
         const QPointF n2 = UnitNormal(cur, next);
@@ -47,18 +48,13 @@ template <class Points> void Side(const Points &pts, size_t n, double half, std:
             out.push_back(cur + n1 * half);
             out.push_back(cur + n2 * half);
         }
-        prev = cur;
         cur = next;
         n1 = n2;
     }
     out.push_back(cur + n1 * half);
 }
 
-} // namespace
-
-namespace BandStroke {
-
-void Outline(std::span<const QPoint> pts, double width, std::vector<QPointF> &out)
+template <class P> void OutlineOf(std::span<const P> pts, double width, std::vector<QPointF> &out)
 {
     const size_t n = pts.size();
     if (n < 2 || !(width > 0))
@@ -66,6 +62,40 @@ void Outline(std::span<const QPoint> pts, double width, std::vector<QPointF> &ou
     const double half = width / 2.0;
     Side([&](size_t i) { return QPointF(pts[i]); }, n, half, out);
     Side([&](size_t i) { return QPointF(pts[n - 1 - i]); }, n, half, out);
+}
+
+void Fill(QPainter &p, const std::vector<QPointF> &polygon)
+{
+    p.drawPolygon(polygon.data(), int(polygon.size()), Qt::WindingFill);
+}
+
+} // namespace
+
+void BandLines::MoveTo(QPointF p)
+{
+    if (!m_points.empty())
+        m_ends.push_back(m_points.size());
+    m_points.push_back(p);
+}
+
+void BandLines::LineTo(QPointF p)
+{
+    if (m_points.empty() || (!m_ends.empty() && m_ends.back() == m_points.size()))
+        m_points.push_back(p); // no current polyline: start one
+    else if (m_points.back() != p)
+        m_points.push_back(p);
+}
+
+namespace BandStroke {
+
+void Outline(std::span<const QPoint> pts, double width, std::vector<QPointF> &out)
+{
+    OutlineOf(pts, width, out);
+}
+
+void Outline(std::span<const QPointF> pts, double width, std::vector<QPointF> &out)
+{
+    OutlineOf(pts, width, out);
 }
 
 void Draw(QPainter &p, std::span<const QPoint> pts, int width, const QColor &colour, std::vector<QPointF> &buffer)
@@ -82,8 +112,51 @@ void Draw(QPainter &p, std::span<const QPoint> pts, int width, const QColor &col
         const size_t from = first > 0 ? first - 1 : 0;
         buffer.clear();
         Outline(pts.subspan(from, std::min(pts.size(), first + kPiece + 1) - from), width, buffer);
-        p.drawPolygon(buffer.data(), int(buffer.size()), Qt::WindingFill);
+        Fill(p, buffer);
     }
+    p.setBrush(Qt::NoBrush);
+}
+
+void Draw(QPainter &p, const BandLines &lines, int width, const QColor &colour, std::vector<QPointF> &buffer,
+          QPainterPath &path)
+{
+    if (lines.IsEmpty() || width < 1)
+        return;
+    path.clear();
+    path.setFillRule(Qt::WindingFill);
+    lines.ForEach([&](std::span<const QPointF> pts) {
+        buffer.clear();
+        Outline(pts, width, buffer);
+        path.moveTo(buffer[0]);
+        for (size_t i = 1; i < buffer.size(); ++i)
+            path.lineTo(buffer[i]);
+        path.closeSubpath();
+    });
+    p.fillPath(path, colour);
+}
+
+void Disc(QPainter &p, QPointF c, double r, const QColor &colour, std::vector<QPointF> &buffer)
+{
+    if (!(r > 0.0))
+        return;
+    // Enough corners that the chords stay within a fifth of a pixel of the
+    // circle; the unit circles are made once per corner count.
+    constexpr int kMaxCorners = 1024;
+    const double step = r > 0.2 ? std::acos(1.0 - 0.2 / r) * 2.0 : std::numbers::pi / 4;
+    const int corners = std::clamp(int(std::ceil(2.0 * std::numbers::pi / step)), 8, kMaxCorners);
+    thread_local std::vector<std::vector<QPointF>> circles(kMaxCorners + 1);
+    std::vector<QPointF> &unit = circles[size_t(corners)];
+    if (unit.empty())
+        for (int k = 0; k < corners; ++k) {
+            const double a = 2.0 * std::numbers::pi * k / corners;
+            unit.push_back(QPointF(std::cos(a), std::sin(a)));
+        }
+    buffer.clear();
+    for (const QPointF &u : unit)
+        buffer.push_back(c + u * r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    Fill(p, buffer);
     p.setBrush(Qt::NoBrush);
 }
 

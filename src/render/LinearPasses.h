@@ -5,6 +5,7 @@
 #include "render/BandColours.h"
 #include "render/BandGeometry.h"
 #include "render/BandMetrics.h"
+#include "render/BandStroke.h"
 
 #include <QPen>
 #include <QPoint>
@@ -32,6 +33,7 @@ struct Band
     QRectF work;             // device area worth decorating
     QPainterPath &scratch;   // a path to build into, empty on entry
     std::vector<QPointF> &outline; // scratch for stroke outlines
+    BandLines &lines;              // scratch for dashes and ties, empty on entry
 };
 
 // A geometric pen for bands: solid, flat ends, mitred joins bevelled past

@@ -20,6 +20,7 @@ struct Scratch
     std::vector<QPoint> points;
     std::vector<QPointF> outline;
     QPainterPath path;
+    BandLines lines;
 };
 
 Scratch &Buffers()
@@ -171,23 +172,17 @@ void DrawRoundEnds(QPainter &p, int endShape, QPointF first, QPointF last, int p
 {
     if (endShape < 1 || endShape > 3 || !(radius > 0))
         return;
-    double r = radius;
-    if (inner) {
-        // As wide as the body stroke of width 2 * radius - 1.
-        p.setPen(Qt::NoPen);
-        r -= 0.5;
-    } else {
-        p.setPen(QPen(colour, penWidth));
-    }
-    p.setBrush(colour);
+    // An edge disc reaches as far as its outline pen; a body disc is as wide
+    // as the body stroke of width 2 * radius - 1.
+    const double r = inner ? radius - 0.5 : radius + penWidth / 2.0;
     // Without antialiasing a stroke along a pixel row covers the same pixels
     // as a disc centred half a pixel to the lower right of its vertex.
     const QPointF nudge = p.testRenderHint(QPainter::Antialiasing) ? QPointF() : QPointF(0.5, 0.5);
+    thread_local std::vector<QPointF> buffer;
     if (endShape != 3)
-        p.drawEllipse(first + nudge, r, r);
+        BandStroke::Disc(p, first + nudge, r, colour, buffer);
     if (endShape != 2)
-        p.drawEllipse(last + nudge, r, r);
-    p.setBrush(Qt::NoBrush);
+        BandStroke::Disc(p, last + nudge, r, colour, buffer);
 }
 
 void RoadEdgePass(QPainter &p, Band &b)
@@ -238,7 +233,8 @@ void DrawLinearPass(QPainter &p, const DrawContext &ctx, const CLineObj &obj, co
         return;
     Scratch &scratch = Buffers();
     scratch.path.clear();
-    Band b{obj, Band::Form::Polyline, {}, {}, {}, {}, false, false, {}, scratch.path, scratch.outline};
+    scratch.lines.Clear();
+    Band b{obj, Band::Form::Polyline, {}, {}, {}, {}, false, false, {}, scratch.path, scratch.outline, scratch.lines};
     if (type == 1) {
         if (!b.arc.Make(ctx, obj))
             return;

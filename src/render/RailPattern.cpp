@@ -71,9 +71,9 @@ void FillPieces(QPainter &p, const QPainterPath &path, const QColor &colour)
     p.setBrush(Qt::NoBrush);
 }
 
-// The line of a private railway with a tie at the end of every piece, all
-// in one path; the line is one subpath while its segments join.
-void PrivateRailway(const Band &b, QPainterPath &path)
+// The line of a private railway with a tie at the end of every piece; the
+// line is one polyline while its segments join (an arc on a curve).
+void PrivateRailway(const Band &b, QPainterPath &arc, BandLines &lines)
 {
     const int step = b.size.railStep;
     bool open = false;
@@ -83,12 +83,12 @@ void PrivateRailway(const Band &b, QPainterPath &path)
             return;
         }
         if (b.form == Band::Form::Curve) {
-            b.arc.AddTo(path, b.arc.radius);
+            b.arc.AddTo(arc, b.arc.radius);
             return;
         }
         if (!open)
-            path.moveTo(t.At(0.0));
-        path.lineTo(t.At(t.Length()));
+            lines.MoveTo(t.At(0.0));
+        lines.LineTo(t.At(t.Length()));
         open = true;
     });
     const double reach = b.size.halfWidth;
@@ -97,8 +97,8 @@ void PrivateRailway(const Band &b, QPainterPath &path)
         for (int i = 1; i <= n; ++i) {
             const double s = t.Length() * i / n;
             const QPointF at = t.At(s), across = t.Normal(s) * reach;
-            path.moveTo(at - across);
-            path.lineTo(at + across);
+            lines.MoveTo(at - across);
+            lines.LineTo(at + across);
         }
     });
 }
@@ -115,9 +115,10 @@ void RailPatternPass(QPainter &p, Band &b)
         FillPieces(p, b.scratch, b.colour.railBlocks);
         break;
     case Private:
-        PrivateRailway(b, b.scratch);
+        PrivateRailway(b, b.scratch, b.lines);
         if (!b.scratch.isEmpty())
             p.strokePath(b.scratch, BandPen(b.colour.rail, m.privateRailPen));
+        BandStroke::Draw(p, b.lines, m.privateRailPen, b.colour.rail, b.outline, b.scratch);
         break;
     case Subway:
         AlternatePieces(b, m.subwayStep, m.halfWidth, b.scratch);

@@ -36,7 +36,7 @@ void DashArc(QPainterPath &path, const BandArc &arc, double r, double dash)
 // Free-hand lines have dense vertices: their dashes are counted in
 // vertices, switching between dash and gap every N of them, N the dash
 // length over the length of the first segment.
-void VertexCountedDashes(QPainterPath &path, std::span<const QPoint> pts, int dash)
+void VertexCountedDashes(BandLines &lines, std::span<const QPoint> pts, int dash)
 {
     const QPointF d = QPointF(pts[1]) - QPointF(pts[0]); // distinct: consecutive device points never repeat
     const double first = std::hypot(d.x(), d.y());
@@ -49,8 +49,8 @@ void VertexCountedDashes(QPainterPath &path, std::span<const QPoint> pts, int da
             continue;
         }
         if (!open)
-            path.moveTo(pts[i]);
-        path.lineTo(pts[i + 1]);
+            lines.MoveTo(pts[i]);
+        lines.LineTo(pts[i + 1]);
         open = true;
     }
 }
@@ -66,10 +66,10 @@ void CentreDashes(Band &b)
     if (pts.size() < 2)
         return;
     if (b.obj.MObjDrawType == 3) {
-        VertexCountedDashes(b.scratch, pts, dash);
+        VertexCountedDashes(b.lines, pts, dash);
         return;
     }
-    BandDasher dasher(dash, b.work, b.scratch);
+    BandDasher dasher(dash, b.work, b.lines);
     for (size_t i = 0; i + 1 < pts.size(); ++i)
         dasher.Segment(pts[i], pts[i + 1], true);
 }
@@ -86,7 +86,7 @@ void LaneDashes(Band &b)
         return;
     }
     const std::span<const QPoint> pts = b.points;
-    BandDasher left(dash, b.work, b.scratch), right(dash, b.work, b.scratch);
+    BandDasher left(dash, b.work, b.lines), right(dash, b.work, b.lines);
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         const QPointF a = pts[i], c = pts[i + 1];
         const QPointF u = Unit(c - a);
@@ -103,23 +103,24 @@ void RoadCentreLinePass(QPainter &p, Band &b)
     const int marking = b.obj.MObjFlg1;
     const BandMetrics &m = b.size;
     if (marking == SolidCentre || marking == SolidCentreAndLanes) {
-        const QPen pen = BandPen(b.colour.solidLine, m.solidCentrePen);
         if (b.form == Band::Form::Curve) {
             b.scratch.clear();
             b.arc.AddTo(b.scratch, b.arc.radius);
-            p.strokePath(b.scratch, pen);
-        } else if (b.points.size() >= 2) {
-            p.setPen(pen);
-            p.drawPolyline(b.points.data(), int(b.points.size()));
+            p.strokePath(b.scratch, BandPen(b.colour.solidLine, m.solidCentrePen));
+        } else {
+            BandStroke::Draw(p, b.points, m.solidCentrePen, b.colour.solidLine, b.outline);
         }
     }
     if (m.centreDash < 1 || (marking != DashedCentre && marking != SolidCentreAndLanes))
         return;
+    // Curves lay their dashes as arcs in the path, polylines as lines.
     b.scratch.clear();
+    b.lines.Clear();
     if (marking == DashedCentre)
         CentreDashes(b);
     else
         LaneDashes(b);
     if (!b.scratch.isEmpty())
         p.strokePath(b.scratch, BandPen(b.colour.dashLine, m.centreLinePen));
+    BandStroke::Draw(p, b.lines, m.centreLinePen, b.colour.dashLine, b.outline, b.scratch);
 }
