@@ -21,7 +21,8 @@
 namespace
 {
 
-constexpr int64_t kMaxExportPixels = int64_t(1) << 26;
+// Enough for A3 at 600 dots per inch (9921 x 7016).
+constexpr int64_t kMaxExportPixels = int64_t(1) << 27;
 
 QString tr(const char *text)
 {

@@ -94,21 +94,26 @@ void SetPrinterPaper(QPrinter &printer, const CPlotInfo &plot)
     printer.setFromTo(1, 1);
 }
 
+void DrawPrintPage(QPainter &p, QSize page, double dpiX, double dpiY, const CVokUnit &unit,
+                   const CPlotInfo &plot, const RenderConfig &screenCfg)
+{
+    p.setBackgroundMode(Qt::TransparentMode);
+    const DrawContext ctx = PrintContext(page, dpiX, dpiY, plot.PlotScale);
+    RenderConfig cfg = screenCfg;
+    cfg.mode = OutputMode::Print;
+    cfg.printer = true;
+    cfg.placingPart = false;
+    cfg.visible = QRect(QPoint(0, 0), page);
+    DrawAll(p, ctx, unit, plot, nullptr, cfg);
+}
+
 bool PrintDocument(QPrinter &printer, const CVokUnit &unit, const CPlotInfo &plot,
                    const RenderConfig &screenCfg)
 {
     QPainter p;
     if (!p.begin(&printer))
         return false;
-    p.setBackgroundMode(Qt::TransparentMode);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const DrawContext ctx =
-        PrintContext(page.size(), printer.logicalDpiX(), printer.logicalDpiY(), plot.PlotScale);
-    RenderConfig cfg = screenCfg;
-    cfg.mode = OutputMode::Print;
-    cfg.printer = true;
-    cfg.placingPart = false;
-    cfg.visible = QRect(QPoint(0, 0), page.size());
-    DrawAll(p, ctx, unit, plot, nullptr, cfg);
+    DrawPrintPage(p, page.size(), printer.logicalDpiX(), printer.logicalDpiY(), unit, plot, screenCfg);
     return p.end();
 }

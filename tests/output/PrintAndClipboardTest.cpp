@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -109,6 +110,42 @@ TEST(PrintJob, PrintsOnePageOfThePapersSizeToPdf)
         EXPECT_NEAR(m.captured(2).toDouble(), c.hMm / 25.4 * 72, 1.5) << c.paper;
         EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1) << c.paper;
     }
+}
+
+// At 254 dots per inch a paper millimetre is 10 dots: a 100 mm line is
+// 1000 dots long between its end points, centred on the page.
+TEST(PrintJob, TrueSizeCentredOnThePrintableArea)
+{
+    CVokUnit unit;
+    CPlotInfo plot;
+    plot.PlotScale = 10;
+    CVokLine s;
+    s.MLineType = 0;
+    s.MLinePnt = {{-500, 0}, {500, 0}}; // 100 mm at 10 m a mm
+    s.MLineGradiation = 0;
+    s.MLineWide = 9;
+    s.MLineID = unit.NewLineId();
+    unit.lines.Append(std::move(s));
+    QImage page(1400, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    DrawPrintPage(p, page.size(), 254, 254, unit, plot, RenderConfig());
+    p.end();
+    int first = -1, last = -1;
+    for (int x = 0; x < page.width(); ++x)
+        if (qRed(page.pixel(x, 300)) < 128) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    ASSERT_GE(first, 0);
+    int thickness = 0;
+    for (int y = 0; y < page.height(); ++y)
+        thickness += qRed(page.pixel(700, y)) < 128 ? 1 : 0;
+    EXPECT_GT(thickness, 5);
+    // Round ends reach half the width beyond each end point.
+    EXPECT_NEAR(last - first + 1 - thickness, 1000, 3);
+    EXPECT_NEAR((first + last) / 2.0, 700, 2);
 }
 
 TEST(ExportDialog, FiltersStartWithTheLastTypeAndChosenNamesGiveTypes)
