@@ -1,6 +1,7 @@
 #include "editor/TesmorView.h"
 
 #include "editor/SelectTool.h"
+#include "editor/SoutaiDlg.h"
 #include "editor/ToolController.h"
 #include "geometry/Snapping.h"
 #include "geometry/Transforms.h"
@@ -69,6 +70,13 @@ CTesmorView::CTesmorView(CTesmorDoc &doc, QWidget *parent) : QAbstractScrollArea
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     SetController(0, std::make_unique<SelectTool>());
+    RelativeInput = [this](CDbPoint &pt) {
+        CSoutaiDlg dlg(pt, this);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        pt = dlg.Result();
+        return true;
+    };
     // A new or opened document: draw it at the next paint.
     connect(&m_doc, &CTesmorDoc::changed, this, [this] {
         m_sceneStale = true;
@@ -313,15 +321,24 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
         return;
     ButtonDown = false;
     QPoint client = event->position().toPoint();
-    const CDbPoint pt = ToPaperPoint(client, flags);
-    const ToolInput in{client, pt, flags};
+    CDbPoint pt = ToPaperPoint(client, flags);
     ToolController *tool = Controller();
     if (OwnsEveryClick(m_doc.ToolMode)) {
         if (tool)
-            tool->Press(*this, in);
+            tool->Press(*this, {client, pt, flags});
         return;
     }
     ButtonDown = true;
+    const bool relativeMode = m_store && m_store->Read(SettingsKeys::Utility::app_soutaimode) != 0;
+    if (relativeMode && flags == (HitTest::kLeft | HitTest::kShift) && RelativeInput) {
+        if (!RelativeInput(pt)) {
+            AnchorPoint = CursorPoint = pt;
+            ButtonDown = false;
+            return;
+        }
+        client = m_ctx.Map(pt);
+    }
+    const ToolInput in{client, pt, flags};
     if (PlacingPart)
         return;
     if (tool)

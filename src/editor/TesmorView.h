@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     bool Transparent = false; // the main window is see-through
     // The selection is being dragged: BackBuffer holds the drawing without it.
     bool DraggingSelection = false;
+
+    // Relative input (app_soutaimode, Shift+click): moves the point and
+    // returns true, or false when cancelled. Shows CSoutaiDlg unless replaced.
+    std::function<bool(CDbPoint &)> RelativeInput;
 
     // The drawing point of a client point, snapped to the grid and locked to
     // an axis as the settings and keys say; client follows the changes.

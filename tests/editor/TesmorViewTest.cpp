@@ -189,3 +189,35 @@ TEST_F(ViewFixture, SelectedGroupShowsItsHandles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewFixture, ShiftClickInRelativeModeTakesTypedOffsets)
+{
+    store.WriteInt("QV_T_UTILITY", "app_soutaimode", 1);
+    CDbPoint asked;
+    view.RelativeInput = [&](CDbPoint &pt) {
+        asked = pt;
+        pt = {pt.x + 5, pt.y - 5}; // 5 right, 5 up
+        return true;
+    };
+    const QPoint click = at({100, 100});
+    QTest::mouseClick(vp(), Qt::LeftButton, Qt::ShiftModifier, click);
+    EXPECT_NEAR(view.AnchorPoint.x, asked.x + 5, 1e-9);
+    EXPECT_NEAR(view.AnchorPoint.y, asked.y - 5, 1e-9);
+    // Cancelled: the point is recorded and nothing else happens.
+    view.RelativeInput = [](CDbPoint &) { return false; };
+    QTest::mouseClick(vp(), Qt::LeftButton, Qt::ShiftModifier, at({0, 0}));
+    EXPECT_EQ(doc.Selection().Count, 0);
+}
+
+} // namespace
+
+#include "editor/SoutaiDlg.h"
+
+TEST(SoutaiDlg, OffsetsAreRightAndUp)
+{
+    CSoutaiDlg dlg({10, 20});
+    dlg.SetOffsets(5, 5);
+    EXPECT_EQ(dlg.Result(), (CDbPoint{15, 15}));
+}
