@@ -1,6 +1,7 @@
 #include "render/DashedStroke.h"
 
 #include "render/ArcPath.h"
+#include "render/BandGeometry.h"
 #include "render/DrawContext.h"
 
 #include <QPainter>
@@ -13,31 +14,6 @@ namespace {
 constexpr double kPi = 3.1415926535;
 // Dashes gathered before they are handed to the painter.
 constexpr int kBatch = 4096;
-
-// Liang-Barsky: the parameter range [t0, t1] of a -> b inside r; false when none.
-bool ClipSegment(QPointF a, QPointF b, const QRectF &r, double &t0, double &t1)
-{
-    t0 = 0.0;
-    t1 = 1.0;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -73,7 +49,7 @@ void DashedStroke::Segment(QPoint from, QPoint to)
         std::swap(from, to);
     const double length = std::hypot(double(to.x() - from.x()), double(to.y() - from.y()));
     double t0 = 0.0, t1 = 1.0;
-    if (!ClipSegment(from, to, m_area, t0, t1)) {
+    if (!BandGeometry::ClipSegment(from, to, m_area, t0, t1)) {
         m_walker.Advance(length);
         return;
     }
