@@ -60,7 +60,7 @@ const CommandInfo kCommands[] = {
     {RotatePartRight, T("右に90度回転(&R)"), T("右に90度回転"), nullptr, "part-rotate-right"},
     {RotatePartBy, T("他の角度の回転(&K)..."), T("他の角度の回転"), nullptr, "part-rotate-by"},
     {StretchPart, T("部品の伸縮(&N)..."), T("部品の伸縮"), nullptr, "part-stretch"},
-    {StretchKeepsAspect, T("引伸縦横比固定(&H)"), T("引伸縦横比固定"), nullptr, "part-aspect", -1, true},
+    {StretchKeepsAspect, T("引伸縦横比固定(&H)"), T("引伸縦横比固定"), nullptr, "part-proportion", -1, true},
 
     // View
     {FileToolBar, T("ファイルツールバー(&T)"), nullptr, nullptr, nullptr, -1, true},

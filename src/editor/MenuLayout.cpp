@@ -16,20 +16,20 @@ namespace
 
 // A menu: its title and items; 0 is a separator, a negative number opens the
 // submenu at that index of kSubmenus (-1 the first).
-struct MenuSpec {
+struct MenuEntries {
     const char *object;
     const char *title;
     std::initializer_list<int> items;
 };
 
-const MenuSpec kSubmenus[] = {
+const MenuEntries kSubmenus[] = {
     {"toolBarMenu", M("ツールバー(&T)"), {FileToolBar, DrawingToolBar, PartsToolBar}},
     {"zoomMenu", M("ズーム(&Z)"), {ZoomIn, ZoomRange, ZoomOut, FitAll, HandTool}},
     {"measureMenu", M("測定(&P)"), {DistanceSum, ArrivalTime, AngleMeasure, DrawingCentre}},
     {"layerMenu", M("レイヤー(&L)"), {LayerMoveMerge, LayerCopyMerge, LayerSelectAll}},
 };
 
-const MenuSpec kMenus[] = {
+const MenuEntries kMenus[] = {
     {"fileMenu",
      M("ファイル(&F)"),
      {FileNew, FileOpen, FileSave, FileSaveAs, 0, RecentList, SampleFolder, OpenBackup, 0, PageSetup, Print,
@@ -102,15 +102,15 @@ const MenuSpec kMenus[] = {
 
 #undef M
 
-QMenu *fill(QMenu *menu, const MenuSpec &spec, CEditorCommands &commands, QList<QMenu *> &made)
+QMenu *fill(QMenu *menu, const MenuEntries &entries, CEditorCommands &commands, QList<QMenu *> &made)
 {
-    menu->setObjectName(QLatin1String(spec.object));
+    menu->setObjectName(QLatin1String(entries.object));
     made.append(menu);
-    for (int item : spec.items) {
+    for (int item : entries.items) {
         if (item == 0) {
             menu->addSeparator();
         } else if (item < 0) {
-            const MenuSpec &sub = kSubmenus[size_t(-item - 1)];
+            const MenuEntries &sub = kSubmenus[size_t(-item - 1)];
             fill(menu->addMenu(QCoreApplication::translate("Menu", sub.title)), sub, commands, made);
         } else if (QAction *a = commands.Action(item)) {
             menu->addAction(a);
@@ -124,7 +124,7 @@ QMenu *fill(QMenu *menu, const MenuSpec &spec, CEditorCommands &commands, QList<
 QList<QMenu *> BuildMenus(QMenuBar *bar, CEditorCommands &commands)
 {
     QList<QMenu *> made;
-    for (const MenuSpec &spec : kMenus)
-        fill(bar->addMenu(QCoreApplication::translate("Menu", spec.title)), spec, commands, made);
+    for (const MenuEntries &entries : kMenus)
+        fill(bar->addMenu(QCoreApplication::translate("Menu", entries.title)), entries, commands, made);
     return made;
 }
