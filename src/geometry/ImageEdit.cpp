@@ -103,18 +103,9 @@ bool writeNewFiles(ImageEditTarget &target, CVokImage &rec, const Working &w)
     CVokUnit &unit = target.unit;
     rec.Bitmap.reset();
     rec.ImageName.clear();
-    rec.ImageID = unit.NewImageId();
-    if (rec.ImageID == 0)
+    const bool named = unit.NameNewImage(rec);
+    if (!named && rec.ImageID == 0)
         return false; // the unit has said that it is full
-    const QString folder = unit.Settings().TempFolder();
-    bool named = false;
-    for (int tries = 0; tries < 64 && !named; ++tries) {
-        if (rec.MakeTempName(folder).isEmpty())
-            break;
-        named = !unit.images.Contains(rec.ImageID);
-        if (!named)
-            rec.ImageID = rec.ImageID % 32000 + 1;
-    }
     bool written = false;
     if (named) {
         rec.IMGImagetype = w.kind;

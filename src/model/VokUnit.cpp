@@ -121,6 +121,22 @@ int CVokUnit::NewImageId()
     return NextNumber(MUnitImageID, images);
 }
 
+bool CVokUnit::NameNewImage(CVokImage &image)
+{
+    image.ImageID = NewImageId();
+    if (image.ImageID == 0)
+        return false;
+    const QString folder = Settings().TempFolder();
+    for (int tries = 0; tries < 64; ++tries) {
+        if (image.MakeTempName(folder).isEmpty())
+            return false;
+        if (!images.Contains(image.ImageID))
+            return true;
+        image.ImageID = image.ImageID % 32000 + 1;
+    }
+    return false;
+}
+
 int CVokUnit::NewObjId()
 {
     return NextNumber(MUnitObjID, objs);

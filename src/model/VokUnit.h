@@ -61,6 +61,10 @@ public:
     int NewLineId();
     int NewTextId();
     int NewImageId();
+    // Gives a new image record a free number whose temporary files do not
+    // exist yet in the temporary folder, and names its tempN.bmp. False when
+    // no number or name is free (a full unit has shown its message).
+    bool NameNewImage(CVokImage &image);
     int NewObjId();
 
     // Position of the first record with this number, or -1.

@@ -24,18 +24,9 @@ int PasteBitmapAsImage(CVokUnit &unit, const CPlotInfo &plot, CVokSelection &sel
         return 0;
     const QString failed = QCoreApplication::translate("ImageExport", "out\n");
     CVokImage rec;
-    rec.ImageID = unit.NewImageId();
-    if (rec.ImageID == 0)
+    const bool named = unit.NameNewImage(rec);
+    if (!named && rec.ImageID == 0)
         return 0; // the unit has said that it is full
-    const QString folder = unit.Settings().TempFolder();
-    bool named = false;
-    for (int tries = 0; tries < 64 && !named; ++tries) {
-        if (rec.MakeTempName(folder).isEmpty())
-            break;
-        named = !unit.images.Contains(rec.ImageID);
-        if (!named)
-            rec.ImageID = rec.ImageID % 32000 + 1;
-    }
     if (!named || !ImageLib::SaveBmp(rec.ImageName, ImageLib::To24Bits(bitmap)) || !rec.LoadBitmap()) {
         if (named)
             rec.RemoveTempFiles();
