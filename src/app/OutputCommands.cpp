@@ -17,13 +17,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QToolBar>
 
 #include <cmath>
@@ -108,6 +108,13 @@ COutputCommands::COutputCommands(CMainFrame &frame, CTesmorDoc &doc, SettingsSto
     c.SetHandler(CommandId::Print, [this] { OnPrint(); });
     c.SetHandler(CommandId::PrintPreview, [this] { OnPrintPreview(); });
     c.Refresh();
+    LoadKeptPrinter();
+    connect(&m_doc, &CTesmorDoc::documentReset, this, &COutputCommands::LoadKeptPrinter);
+}
+
+void COutputCommands::LoadKeptPrinter()
+{
+    CPrtCtrlQL().LoadPrinterInfo(m_doc.PlotInfo().PlotPaperSize, m_printer);
 }
 
 void COutputCommands::StartRangeTool(int mode)
@@ -203,37 +210,53 @@ void COutputCommands::OnPageSetup()
     plot.SizeUserX = dlg.UserWidth();
     plot.SizeUserY = dlg.UserHeight();
     m_doc.SetModified(true);
+    LoadKeptPrinter();
     m_frame.View()->RefreshDrawing();
 }
 
 void COutputCommands::OnPrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer installed: the dialog offers printing to a PDF file.
+    if (CPrtCtrlQL::InstalledPrinters().isEmpty()) {
+        // No printer installed: the dialog offers printing to a PDF file,
+        // named after the document beside it.
         printer.setOutputFormat(QPrinter::PdfFormat);
+        const QFileInfo doc(m_doc.PathName());
+        if (!m_doc.PathName().isEmpty())
+            printer.setOutputFileName(doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf")));
+    } else {
+        CPrtCtrlQL::SelectPrinter(printer, m_printer);
     }
-    SetPrinterPaper(printer, m_doc.PlotInfo());
+    const CPlotInfo &plot = m_doc.PlotInfo();
+    SetPrinterPaper(printer, plot);
     QPrintDialog dlg(&printer, &m_frame);
     dlg.setMinMax(1, 1);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (!PrintDocument(printer, m_doc.Unit(), m_doc.PlotInfo(), m_frame.View()->ScreenConfig()))
+    m_printer = CPrtCtrlQL::InfoOf(printer);
+    CPrtCtrlQL().SavePrinterInfo(plot.PlotPaperSize, m_printer);
+    if (!PrintDocument(printer, m_doc.Unit(), plot, m_frame.View()->ScreenConfig()))
         m_prompter.Message(tr("out\n"));
 }
 
 void COutputCommands::OnPrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty())
+    if (CPrtCtrlQL::InstalledPrinters().isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        PrinterInfo fresh;
+        fresh.printerName = m_printer.printerName;
+        CPrtCtrlQL::SelectPrinter(printer, fresh);
+    }
     SetPrinterPaper(printer, m_doc.PlotInfo());
     QPrintPreviewDialog dlg(&printer, &m_frame);
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
-        PrintDocument(*p, m_doc.Unit(), m_doc.PlotInfo(), m_frame.View()->ScreenConfig());
+        if (!PrintDocument(*p, m_doc.Unit(), m_doc.PlotInfo(), m_frame.View()->ScreenConfig()))
+            m_prompter.Message(tr("out\n"));
     });
     QList<QToolBar *> hidden;
-    for (QToolBar *bar : {m_frame.FileToolBar(), m_frame.DrawingToolBar(), m_frame.PartsToolBar()})
+    for (QToolBar *bar : {m_frame.DrawingToolBar(), m_frame.PartsToolBar()})
         if (bar && bar->isVisible()) {
             bar->hide();
             hidden << bar;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PrtCtrlQL.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,8 +35,18 @@ public:
     // "クリップボードの画像を貼り付け(&P)".
     void OnPasteImage();
     void OnPageSetup();
+    // "印刷(&P)...": the print dialog starts on the printer kept for the
+    // paper; its confirmed set-up is kept for that paper.
     void OnPrint();
+    // "印刷プレビュー...(&O)": a fresh set-up (the kept printer, else the
+    // default one; one copy; the document's paper), the drawing and parts
+    // tool bars hidden while the preview is open.
     void OnPrintPreview();
+
+    // The printer set-up kept for the document's paper, read when the view
+    // starts, when a document is opened and when the paper changes.
+    const PrinterInfo &KeptPrinter() const { return m_printer; }
+    void LoadKeptPrinter();
 
 private:
     void StartRangeTool(int mode);
@@ -45,4 +57,5 @@ private:
     CTesmorDoc &m_doc;
     SettingsStore &m_store;
     UiPrompter &m_prompter;
+    PrinterInfo m_printer;
 };

@@ -4,6 +4,8 @@
 #include "editor/MainFrame.h"
 #include "editor/TesmorView.h"
 #include "model/TesmorDoc.h"
+#include "output/PrtCtrlQL.h"
+#include "pdf_tools.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
@@ -14,13 +16,105 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
 
 #include <memory>
 
 namespace
 {
+
+// Acts on the first modal dialog of type T from inside its exec(), then
+// closes it if act left it open. Gives up (closing any modal window) after
+// half a minute, so that a test never hangs.
+template <class T> void WhenModal(std::function<void(T *)> act)
+{
+    auto *timer = new QTimer(qApp);
+    const QDeadlineTimer deadline(30000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (T *dlg = qobject_cast<T *>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            act(dlg);
+            if (dlg->isVisible())
+                dlg->reject();
+        } else if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            if (modal)
+                modal->close();
+        }
+    });
+    timer->start(20);
+}
+
+// A black line of the given length in paper millimetres at 10 m a mm,
+// horizontal through the map origin.
+void addHorizontalLine(CTesmorDoc &doc, double lengthMm)
+{
+    doc.PlotInfo().PlotScale = 10;
+    CVokLine s;
+    s.MLineType = 0;
+    s.MLinePnt = {{-lengthMm * 5, 0}, {lengthMm * 5, 0}};
+    s.MLineGradiation = 0;
+    s.MLineWide = 9;
+    s.MLineID = doc.Unit().NewLineId();
+    doc.Unit().lines.Append(std::move(s));
+}
+
+// The dark horizontal line of a page: its length from end to end less its
+// thickness (the round ends), and its middle, in pixels.
+struct MeasuredLine {
+    int length = -1;
+    double middleX = -1, middleY = -1;
+};
+
+MeasuredLine measureLine(const QImage &page)
+{
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    int bestRow = -1, bestCount = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x)
+            n += dark(x, y) ? 1 : 0;
+        if (n > bestCount) {
+            bestCount = n;
+            bestRow = y;
+        }
+    }
+    MeasuredLine m;
+    if (bestRow < 0)
+        return m;
+    int first = -1, last = -1;
+    for (int x = 0; x < page.width(); ++x)
+        if (dark(x, bestRow)) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    const int mid = (first + last) / 2;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        if (dark(mid, y)) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    m.length = (last - first + 1) - (bottom - top + 1);
+    m.middleX = (first + last) / 2.0;
+    m.middleY = (top + bottom) / 2.0;
+    return m;
+}
 
 class OutputCommandsTest : public ::testing::Test
 {
@@ -81,22 +175,191 @@ TEST_F(OutputCommandsTest, EmptyRangesAreRefusedWithTheMessage)
               QStringLiteral("画像範囲取得に失敗しました。\nもう一度初めからやり直してください"));
 }
 
-TEST_F(OutputCommandsTest, CopiedRangeComesBackAsAnImageOfTheSameScreenSize)
+// A copied range is the view's pixels there; pasted back, the image's
+// bitmap holds exactly those pixels and covers as much of the screen.
+TEST_F(OutputCommandsTest, CopiedRangeComesBackAsTheSamePixels)
 {
-    out->CopyRange(QRect(50, 60, 120, 80));
-    const QImage copied = QApplication::clipboard()->image();
+    CVokLine box;
+    box.MLineType = 1;
+    box.MLinePnt = {{-300, -200}, {300, -200}, {300, 200}, {-300, 200}};
+    box.MLinebNakanuri = 1;
+    box.MLineNakaColor = 0x0000FF; // red
+    box.MLineColor = 0xFF0000;     // blue outline
+    box.MLineGradiation = 0;
+    box.MLineWide = 5;
+    box.MLineID = doc.Unit().NewLineId();
+    doc.Unit().lines.Append(std::move(box));
+    CTesmorView &view = *frame.View();
+    view.RefreshDrawing();
+    const DrawContext ctx = view.Mapping();
+    const QPoint corner = ctx.Map({300, -200});
+    const QRect range(corner - QPoint(60, 40), QSize(120, 80)); // across the box's corner
+
+    out->CopyRange(range);
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     if (copied.isNull())
         GTEST_SKIP() << "no clipboard on this platform";
-    EXPECT_EQ(copied.size(), QSize(120, 80));
+    ASSERT_EQ(copied.size(), range.size());
+    EXPECT_EQ(copied, view.BackBuffer().copy(range).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(copied.pixel(30, 60), qRgb(255, 0, 0)); // inside the box
+    EXPECT_EQ(copied.pixel(90, 20), qRgb(255, 255, 255));
+
     frame.Commands()->Run(CommandId::PasteClipboardImage);
     ASSERT_EQ(doc.Unit().images.size(), 1);
     const CVokImage &img = doc.Unit().images[0];
-    const DrawContext ctx = frame.View()->Mapping();
+    ASSERT_TRUE(img.Bitmap && img.Bitmap->IsLoaded());
+    EXPECT_EQ(img.Bitmap->Image().convertToFormat(QImage::Format_RGB32), copied);
     const double pxPerMm = ctx.unitsX * doc.PlotInfo().PlotScale;
     EXPECT_NEAR(img.ImageWidth * pxPerMm, 120, pxPerMm + 1);
     EXPECT_NEAR(img.ImageHeight * pxPerMm, 80, pxPerMm + 1);
     EXPECT_EQ(doc.Selection().ImageIds, std::vector<int>{img.ImageID});
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A 300 x 200 bitmap pasted at zoom 1 shows 300 x 200 pixels large.
+TEST_F(OutputCommandsTest, PastedBitmapIsAsLargeOnScreenAsItsPixels)
+{
+    QImage bitmap(300, 200, QImage::Format_RGB32);
+    bitmap.fill(qRgb(0, 200, 0));
+    QApplication::clipboard()->setImage(bitmap);
+    if (QApplication::clipboard()->image().isNull())
+        GTEST_SKIP() << "no clipboard on this platform";
+    CTesmorView &view = *frame.View();
+    ASSERT_EQ(view.Zoom, 1.0);
+    frame.Commands()->Run(CommandId::PasteClipboardImage);
+    ASSERT_EQ(doc.Unit().images.size(), 1);
+    doc.Selection().Clear();
+    view.RefreshDrawing();
+    const QImage &screen = view.BackBuffer();
+    QRect shown;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if ((screen.pixel(x, y) & 0xFFFFFF) == 0x00C800)
+                shown |= QRect(x, y, 1, 1);
+    const double pxPerMm = view.Mapping().unitsX * doc.PlotInfo().PlotScale;
+    // The size in millimetres is truncated: at most one millimetre less.
+    EXPECT_NEAR(shown.width(), 300, pxPerMm + 1);
+    EXPECT_NEAR(shown.height(), 200, pxPerMm + 1);
+    EXPECT_LE(shown.width(), 301);
+    EXPECT_LE(shown.height(), 201);
+}
+
+// The preview shows one page of A4 landscape for paper 0 with the drawing
+// and parts bars hidden; printed from the preview to a PDF, the map is at
+// true size, centred, as poppler renders it.
+TEST_F(OutputCommandsTest, PreviewPrintsOnePageAtTrueSizeWithTheTwoBarsHidden)
+{
+    if (!PdfTools::Has("pdfinfo") || !PdfTools::Has("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    doc.PlotInfo().PlotPaperSize = 0;
+    addHorizontalLine(doc, 100);
+    const QString pdf = dir + "/preview.pdf";
+    bool seen = false, barsHidden = false, fileBarShown = false;
+    int pages = -1;
+    QPageLayout layout;
+    WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *dlg) {
+        seen = true;
+        barsHidden = frame.DrawingToolBar()->isHidden() && frame.PartsToolBar()->isHidden();
+        fileBarShown = frame.FileToolBar()->isVisible();
+        auto *preview = dlg->findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(preview, nullptr);
+        pages = preview->pageCount();
+        QPrinter *printer = dlg->printer();
+        layout = printer->pageLayout();
+        // What the preview's print button does once a PDF file is chosen.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        preview->print();
+    });
+    frame.Commands()->Run(CommandId::PrintPreview);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(barsHidden);
+    EXPECT_TRUE(fileBarShown);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(frame.DrawingToolBar()->isVisible());
+    EXPECT_TRUE(frame.PartsToolBar()->isVisible());
+    EXPECT_TRUE(prompter.asked.isEmpty());
+
+    const PdfTools::Info info = PdfTools::PdfInfo(pdf);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.pagePoints.width(), 841.89, 0.5);
+    EXPECT_NEAR(info.pagePoints.height(), 595.28, 0.5);
+    // At 254 dots per inch a millimetre is 10 pixels.
+    const QImage page = PdfTools::Render(pdf, 254);
+    ASSERT_NEAR(page.width(), 2970, 1);
+    ASSERT_NEAR(page.height(), 2100, 1);
+    const MeasuredLine line = measureLine(page);
+    EXPECT_NEAR(line.length, 1000, 2);
+    EXPECT_NEAR(line.middleX, 1485, 3);
+    EXPECT_NEAR(line.middleY, 1050, 3);
+}
+
+// Without an installed printer the print dialog offers a PDF file named
+// after the document; confirming it prints one page and keeps the set-up
+// for the paper in the program's Tmps folder.
+TEST_F(OutputCommandsTest, PrintWithoutAPrinterWritesAPdfAndKeepsTheSetUp)
+{
+    if (!CPrtCtrlQL::InstalledPrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    QDir(CPrtCtrlQL::DefaultFolder()).removeRecursively();
+    doc.SetPathName(dir + "/plan.q_v", false);
+    doc.PlotInfo().PlotPaperSize = 6; // A4 portrait
+    addHorizontalLine(doc, 50);
+    bool offeredPdf = false;
+    QString offeredName;
+    WhenModal<QPrintDialog>([&](QPrintDialog *dlg) {
+        offeredPdf = dlg->printer()->outputFormat() == QPrinter::PdfFormat;
+        offeredName = dlg->printer()->outputFileName();
+        dlg->accept();
+    });
+    frame.Commands()->Run(CommandId::Print);
+    EXPECT_TRUE(offeredPdf);
+    EXPECT_EQ(offeredName, dir + "/plan.pdf");
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    if (PdfTools::Has("pdfinfo")) {
+        const PdfTools::Info info = PdfTools::PdfInfo(dir + "/plan.pdf");
+        ASSERT_TRUE(info.ok);
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_NEAR(info.pagePoints.width(), 595.28, 0.5);
+        EXPECT_NEAR(info.pagePoints.height(), 841.89, 0.5);
+    } else {
+        EXPECT_TRUE(QFileInfo(dir + "/plan.pdf").size() > 0);
+    }
+    PrinterInfo kept;
+    ASSERT_TRUE(CPrtCtrlQL().LoadPrinterInfo(6, kept, {}));
+    EXPECT_TRUE(kept.printerName.isEmpty()); // a file, not a printer
+    EXPECT_FALSE(kept.landscape);
+    EXPECT_NEAR(kept.paperMm.width(), 210, 0.5);
+    EXPECT_NEAR(kept.paperMm.height(), 297, 0.5);
+    EXPECT_EQ(kept.copies, 1);
+    EXPECT_EQ(out->KeptPrinter(), kept);
+
+    // Cancelling keeps nothing new.
+    QFile::remove(CPrtCtrlQL().InfoFilePath(6));
+    WhenModal<QPrintDialog>([](QPrintDialog *dlg) { dlg->reject(); });
+    frame.Commands()->Run(CommandId::Print);
+    EXPECT_FALSE(QFile::exists(CPrtCtrlQL().InfoFilePath(6)));
+}
+
+// The set-up kept for the document's paper is read again when another
+// document is opened.
+TEST_F(OutputCommandsTest, TheKeptSetUpFollowsTheOpenedDocumentsPaper)
+{
+    ASSERT_TRUE(CPrtCtrlQL().SavePrinterInfo(1, {QString(), true, QSizeF(353, 250), 3}));
+    ASSERT_TRUE(CPrtCtrlQL().SavePrinterInfo(0, {QString(), true, QSizeF(297, 210), 2}));
+    {
+        CTesmorDoc other(nullptr, store.get(), &prompter);
+        other.PlotInfo().PlotPaperSize = 1;
+        ASSERT_TRUE(other.SaveFile(dir + "/b4.q_v"));
+    }
+    ASSERT_TRUE(doc.OpenFile(dir + "/b4.q_v"));
+    EXPECT_EQ(out->KeptPrinter().copies, 3);
+    doc.NewDocument();
+    EXPECT_EQ(doc.PlotInfo().PlotPaperSize, 0);
+    EXPECT_EQ(out->KeptPrinter().copies, 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "model/TesmorDoc.h"
+#include "pdf_tools.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -36,6 +42,50 @@ QString savedDocument(const QString &dir)
     const QString path = dir + QStringLiteral("/map.q_v");
     EXPECT_TRUE(doc.SaveFile(path));
     return path;
+}
+
+// A4 landscape at 10 m a mm: a red box left of the middle, a blue band
+// right of it and a Japanese text below.
+QString mapDocument(const QString &dir)
+{
+    CTesmorDoc doc;
+    CVokUnit &unit = doc.Unit();
+    CVokLine box;
+    box.MLineType = 1;
+    box.MLinePnt = {{-1000, -300}, {-400, -300}, {-400, 300}, {-1000, 300}};
+    box.MLinebNakanuri = 1;
+    box.MLineNakaColor = 0x0000FF; // COLORREF red
+    box.MLineGradiation = 0;
+    box.MLineID = unit.NewLineId();
+    unit.lines.Append(CVokLine(box));
+    CVokLine band = box;
+    band.MLinePnt = {{200, -100}, {1000, -100}, {1000, 100}, {200, 100}};
+    band.MLineNakaColor = 0xFF0000; // COLORREF blue
+    band.MLineID = unit.NewLineId();
+    unit.lines.Append(std::move(band));
+    CVokText text;
+    text.MTextstr = QStringLiteral("駅前通り");
+    text.MTextpntX = 0;
+    text.MTextpntY = 600;
+    text.MTextFontMenu.m_size = 8;
+    text.MTextID = unit.NewTextId();
+    unit.texts.Append(std::move(text));
+    const QString path = dir + QStringLiteral("/map.q_v");
+    EXPECT_TRUE(doc.SaveFile(path));
+    return path;
+}
+
+// Paper millimetres from the middle of the page to pixels of a picture.
+QPoint pixelAt(QSize picture, double pxPerMm, double xMm, double yMm)
+{
+    return QPoint(int(std::lround(picture.width() / 2.0 + xMm * pxPerMm)),
+                  int(std::lround(picture.height() / 2.0 + yMm * pxPerMm)));
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 24)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 TEST(ExportCli, RasterSizesFollowThePaperOrTheGivenPixels)
@@ -115,6 +165,83 @@ TEST(ExportCli, BadInputGivesAMessageAndNonZeroStatus)
     }
     EXPECT_FALSE(QFile::exists(dir + "/x.png"));
     EXPECT_FALSE(QFile::exists(dir + "/x.tiff"));
+}
+
+// poppler reads the PDF export: one A4 landscape page, the Japanese text as
+// real text in an embedded IPA font, the map where it belongs.
+TEST(ExportCli, PdfReadByPopplerAsTrueSizeWithRealJapaneseText)
+{
+    for (const char *tool : {"pdfinfo", "pdffonts", "pdftoppm", "pdftotext"})
+        if (!PdfTools::Has(QLatin1String(tool)))
+            GTEST_SKIP() << tool << " is not installed";
+    const QString dir = TestEnv::freshDir(QStringLiteral("export-poppler"));
+    const QString out = dir + QStringLiteral("/map.pdf");
+    const Outcome r = runTesmor({"--export", out, mapDocument(dir)});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+
+    const PdfTools::Info info = PdfTools::PdfInfo(out);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.pagePoints.width(), 841.89, 0.5);
+    EXPECT_NEAR(info.pagePoints.height(), 595.28, 0.5);
+
+    const QString fonts = PdfTools::Fonts(out);
+    // Columns: name, type, encoding, emb, sub, uni, object number, generation.
+    const auto ipa =
+        QRegularExpression(QStringLiteral("^\\S*IPA\\S*Gothic\\S*\\s.+\\s(yes|no)\\s+(yes|no)\\s+"
+                                          "(yes|no)\\s+\\d+\\s+\\d+\\s*$"),
+                           QRegularExpression::MultilineOption)
+            .match(fonts);
+    ASSERT_TRUE(ipa.hasMatch()) << qPrintable(fonts);
+    EXPECT_EQ(ipa.captured(1), QStringLiteral("yes")) << qPrintable(fonts);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("駅前通り")));
+
+    // 72 dots per inch: a point a pixel.
+    const QImage page = PdfTools::Render(out, 72);
+    ASSERT_EQ(page.size(), QSize(842, 595));
+    const double ppmm = 72 / 25.4;
+    EXPECT_TRUE(near(page.pixel(pixelAt(page.size(), ppmm, -70, 0)), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(page.pixel(pixelAt(page.size(), ppmm, 60, 0)), qRgb(0, 0, 255)));
+    EXPECT_TRUE(near(page.pixel(pixelAt(page.size(), ppmm, 0, -80)), qRgb(255, 255, 255)));
+    int darkBelow = 0; // the text, 60 mm below the middle
+    for (int y = page.height() / 2 + int(50 * ppmm); y < page.height() / 2 + int(70 * ppmm); ++y)
+        for (int x = page.width() / 2 - int(20 * ppmm); x < page.width() / 2 + int(20 * ppmm); ++x)
+            darkBelow += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(darkBelow, 50);
+}
+
+// Qt's own SVG renderer shows the SVG export with the colours of the PNG
+// export at the same places.
+TEST(ExportCli, SvgRendersWithThePngsColours)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("export-svg"));
+    const QString doc = mapDocument(dir);
+    const QString png = dir + QStringLiteral("/map.png"), svg = dir + QStringLiteral("/map.svg");
+    ASSERT_EQ(runTesmor({"--export", png, doc}).status, 0);
+    ASSERT_EQ(runTesmor({"--export", svg, doc}).status, 0);
+    const QImage raster = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(raster.size(), QSize(1188, 840));
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(raster.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        renderer.render(&p);
+    }
+    const struct {
+        double x, y;
+        QRgb colour;
+    } probes[] = {{-70, 0, qRgb(255, 0, 0)}, {-45, 25, qRgb(255, 0, 0)},    {60, 0, qRgb(0, 0, 255)},
+                  {95, 0, qRgb(0, 0, 255)},  {0, -80, qRgb(255, 255, 255)}, {-120, 90, qRgb(255, 255, 255)}};
+    for (const auto &pr : probes) {
+        const QPoint at = pixelAt(raster.size(), 4, pr.x, pr.y);
+        EXPECT_TRUE(near(raster.pixel(at), pr.colour, 8)) << pr.x << "," << pr.y;
+        EXPECT_TRUE(near(drawn.pixel(at), raster.pixel(at), 8)) << pr.x << "," << pr.y;
+    }
 }
 
 } // namespace
