@@ -246,13 +246,21 @@ TEST_F(OutputCommandsTest, PastedBitmapIsAsLargeOnScreenAsItsPixels)
 
 // The preview shows one page of A4 landscape for paper 0 with the drawing
 // and parts bars hidden; printed from the preview to a PDF, the map is at
-// true size, centred, as poppler renders it.
+// true size, centred, as poppler renders it. With TESMOR_SAMPLES_DIR set the
+// preview window is saved there as preview.png.
 TEST_F(OutputCommandsTest, PreviewPrintsOnePageAtTrueSizeWithTheTwoBarsHidden)
 {
     if (!PdfTools::Has("pdfinfo") || !PdfTools::Has("pdftoppm"))
         GTEST_SKIP() << "poppler-utils are not installed";
     doc.PlotInfo().PlotPaperSize = 0;
     addHorizontalLine(doc, 100);
+    CVokText label; // away from the line's middle column
+    label.MTextstr = QStringLiteral("100 mm の線");
+    label.MTextpntX = 800;
+    label.MTextpntY = 400;
+    label.MTextFontMenu.m_size = 6;
+    label.MTextID = doc.Unit().NewTextId();
+    doc.Unit().texts.Append(std::move(label));
     const QString pdf = dir + "/preview.pdf";
     bool seen = false, barsHidden = false, fileBarShown = false;
     int pages = -1;
@@ -264,6 +272,12 @@ TEST_F(OutputCommandsTest, PreviewPrintsOnePageAtTrueSizeWithTheTwoBarsHidden)
         auto *preview = dlg->findChild<QPrintPreviewWidget *>();
         ASSERT_NE(preview, nullptr);
         pages = preview->pageCount();
+        const QString samples = qEnvironmentVariable("TESMOR_SAMPLES_DIR");
+        if (!samples.isEmpty()) {
+            dlg->resize(1000, 760);
+            QApplication::processEvents();
+            EXPECT_TRUE(dlg->grab().save(QDir(samples).filePath("preview.png")));
+        }
         QPrinter *printer = dlg->printer();
         layout = printer->pageLayout();
         // What the preview's print button does once a PDF file is chosen.
