@@ -4,6 +4,7 @@
 #include "editor/MainFrame.h"
 #include "editor/TesmorView.h"
 #include "model/TesmorDoc.h"
+#include "output/PageSetDg.h"
 #include "output/PrtCtrlQL.h"
 #include "pdf_tools.h"
 #include "platform/SettingsKeys.h"
@@ -19,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -359,7 +361,7 @@ TEST_F(OutputCommandsTest, PrintWithoutAPrinterWritesAPdfAndKeepsTheSetUp)
 }
 
 // The set-up kept for the document's paper is read again when another
-// document is opened.
+// document is opened, a new one started or the paper changed.
 TEST_F(OutputCommandsTest, TheKeptSetUpFollowsTheOpenedDocumentsPaper)
 {
     ASSERT_TRUE(CPrtCtrlQL().SavePrinterInfo(1, {QString(), true, QSizeF(353, 250), 3}));
@@ -374,6 +376,14 @@ TEST_F(OutputCommandsTest, TheKeptSetUpFollowsTheOpenedDocumentsPaper)
     doc.NewDocument();
     EXPECT_EQ(doc.PlotInfo().PlotPaperSize, 0);
     EXPECT_EQ(out->KeptPrinter().copies, 2);
+
+    WhenModal<CPageSetDg>([](CPageSetDg *dlg) {
+        dlg->findChild<QListWidget *>()->setCurrentRow(8); // "B4"
+        dlg->accept();
+    });
+    frame.Commands()->Run(CommandId::PageSetup);
+    EXPECT_EQ(doc.PlotInfo().PlotPaperSize, 1);
+    EXPECT_EQ(out->KeptPrinter().copies, 3);
 }
 
 } // namespace
