@@ -26,6 +26,7 @@ void printHelp(QTextStream &out)
            "\n"
            "  FILE             a Tesmor document (.q_v) to open in the editor\n"
            "  --export OUT     render the paper of FILE to OUT; the type follows OUT's extension\n"
+           "                   (png, jpg, bmp, gif, emf, svg or pdf)\n"
            "  --dump FILE      print the block tree of a document or parts file\n"
            "  --version        print the version\n"
            "  --help           print this help\n";
@@ -160,8 +161,8 @@ int RunExportCommand(const QStringList &args)
         return 2;
     }
     const ExportType type = ExportTypeOfName(out);
-    if (type == ExportType::Unknown || type == ExportType::Emf) {
-        err << "tesmor: " << out << ": unknown output type; use .png, .jpg, .bmp, .gif, .svg or .pdf\n";
+    if (type == ExportType::Unknown) {
+        err << "tesmor: " << out << ": unknown output type; use .png, .jpg, .bmp, .gif, .emf, .svg or .pdf\n";
         return 2;
     }
     SettingsStore store;

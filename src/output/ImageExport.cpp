@@ -6,13 +6,17 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
+#include "output/EmfPaintDevice.h"
 #include "render/DrawAll.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
+#include <QScreen>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -104,7 +108,45 @@ bool writeVector(const ExportSource &src, const DrawContext &ctx, QSize size, Ex
     return p.end() && QFileInfo(fileName).size() > 0;
 }
 
+// The metafile of the picture: the map drawn again as vectors (output mode
+// 1), kept inside the range; one space when it holds no text, so that other
+// programs open it.
+bool writeMetafile(const ExportSource &src, const DrawContext &ctx, QSize picture, const QRect &inner,
+                   const QString &fileName)
+{
+    const EmfReference ref = EmfReferenceScreen();
+    EmfPaintDevice emf(picture, ref.pixels, ref.millimetres, QFileInfo(fileName).fileName());
+    QPainter p;
+    if (!p.begin(&emf))
+        return false;
+    p.setClipRect(inner);
+    drawInto(p, src, ctx, OutputMode::Print, QRect(QPoint(0, 0), picture));
+    if (!p.end())
+        return false;
+    if (emf.TextCount() == 0)
+        emf.AddText(QPoint(0, 0), QStringLiteral(" "));
+    const QByteArray bytes = emf.Finish();
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 } // namespace
+
+EmfReference EmfReferenceScreen()
+{
+    EmfReference ref{QSize(1920, 1080), QSizeF(1920 * 25.4 / 96, 1080 * 25.4 / 96)};
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QSize px = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
+            const QSizeF mm = screen->physicalSize();
+            if (px.width() > 0 && px.height() > 0 && mm.width() > 0 && mm.height() > 0)
+                ref = {px, mm};
+        }
+    }
+    return ref;
+}
 
 ExportType ExportTypeOfName(const QString &fileName)
 {
@@ -195,7 +237,7 @@ bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType 
     if (rememberType)
         *rememberType = -1;
     const QString failed = tr("out\n");
-    if (type == ExportType::Unknown || type == ExportType::Emf) {
+    if (type == ExportType::Unknown) {
         prompter.Message(failed);
         return false;
     }
@@ -226,6 +268,15 @@ bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType 
     const OutputMode mode = s.asDisplayed ? OutputMode::ImageAsDisplayed : OutputMode::Print;
     const DrawContext ctx = src.screen.Shifted(margin - range.topLeft());
 
+    if (type == ExportType::Emf) {
+        if (!writeMetafile(src, ctx, picture, QRect(margin, range.size()), fileName)) {
+            prompter.Message(failed);
+            return false;
+        }
+        if (rememberType)
+            *rememberType = 2;
+        return true;
+    }
     if (type == ExportType::Svg || type == ExportType::Pdf) {
         if (!writeVector(src, ctx, picture, type, mode, fileName)) {
             prompter.Message(failed);
@@ -305,8 +356,8 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
                  const QString &fileName, QSize pixels, int jpegQuality, QString &error)
 {
     const ExportType type = ExportTypeOfName(fileName);
-    if (type == ExportType::Unknown || type == ExportType::Emf) {
-        error = tr("%1: unsupported output type (use png, jpg, bmp, gif, svg or pdf)").arg(fileName);
+    if (type == ExportType::Unknown) {
+        error = tr("%1: unsupported output type (use png, jpg, bmp, gif, emf, svg or pdf)").arg(fileName);
         return false;
     }
     const QSizeF paper = PaperSizeOf(plot);
@@ -371,20 +422,24 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
 QStringList ExportFilters(int lastType)
 {
     const QString jpg = tr("JPEGファイル (*.jpg)"), gif = tr("GIFファイル (*.gif)"),
-                  png = tr("PNGファイル (*.png)"), bmp = tr("BMPファイル (*.bmp)");
+                  png = tr("PNGファイル (*.png)"), bmp = tr("BMPファイル (*.bmp)"),
+                  emf = tr("拡張メタファイル (*.emf)");
     QStringList list;
     switch (lastType) {
     case 1:
-        list = {bmp, jpg, gif, png};
+        list = {bmp, emf, jpg, gif, png};
+        break;
+    case 2:
+        list = {emf, jpg, gif, png, bmp};
         break;
     case 3:
-        list = {png, gif, bmp, jpg};
+        list = {png, gif, bmp, emf, jpg};
         break;
     case 4:
-        list = {gif, png, bmp, jpg};
+        list = {gif, png, bmp, emf, jpg};
         break;
     default:
-        list = {jpg, gif, png, bmp};
+        list = {jpg, gif, png, bmp, emf};
     }
     list << tr("SVGファイル (*.svg)") << tr("PDFファイル (*.pdf)");
     return list;

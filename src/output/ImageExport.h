@@ -58,8 +58,17 @@ QImage RenderRange(const ExportSource &src, const QRect &range, OutputMode mode,
 bool ExportImage(const ExportSource &src, const QRect &range, ExportType type, const QString &fileName,
                  const ImageExportSettings &settings, UiPrompter &prompter, int *rememberType = nullptr);
 
+// The screen metafiles are referenced to: the primary screen's size in
+// pixels and millimetres, or a 96-dpi screen when there is none.
+struct EmfReference {
+    QSize pixels;
+    QSizeF millimetres;
+};
+EmfReference EmfReferenceScreen();
+
 // Renders the whole paper of the drawing to fileName, its type from the
-// extension, as displayed (output mode 2): raster and SVG pictures of
+// extension, as displayed (output mode 2; a metafile always with mode 1):
+// raster, EMF and SVG pictures of
 // width x height pixels (the paper fitted and centred), PDF at true size on a
 // page of the paper's size. False with error set on failure.
 bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig &cfg,
@@ -72,10 +81,9 @@ QSizeF PaperSizeOf(const CPlotInfo &plot);
 // pixel of exactly that colour taking its entry; keyIndex receives the entry.
 QImage IndexedWithKey(const QImage &image, QRgb key, int &keyIndex);
 
-// The save dialog's filters ("JPEGファイル (*.jpg)" ...), the last used type
-// (gazououtput_type) first, then the others in their fixed order; SVG and
-// PDF last.
+// The save dialog's filters ("JPEGファイル (*.jpg)" ...): the list that goes
+// with the last used type (gazououtput_type), then SVG and PDF.
 QStringList ExportFilters(int lastType);
-// The type of a name chosen in the save dialog: JPEG, PNG, GIF, SVG and PDF
-// by their extensions, anything else BMP.
+// The type of a name chosen in the save dialog: JPEG, PNG, GIF, EMF, SVG and
+// PDF by their extensions, anything else BMP.
 ExportType ExportTypeOfChosenName(const QString &fileName);

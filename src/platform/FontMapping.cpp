@@ -40,4 +40,12 @@ QString SubstituteFamily(const QString &faceName)
     return faceName;
 }
 
+QString WindowsFace(const QString &family)
+{
+    for (const Mapping &m : kMappings)
+        if (family.compare(QLatin1String(m.family), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(m.windowsName);
+    return family;
+}
+
 } // namespace FontMapping

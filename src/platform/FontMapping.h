@@ -15,4 +15,8 @@ void InstallSubstitutions();
 // when it needs no substitution.
 QString SubstituteFamily(const QString &faceName);
 
+// The Windows face name that maps onto an installed family (the first one
+// listed, e.g. IPAGothic → "ＭＳ ゴシック"), or the family itself.
+QString WindowsFace(const QString &family);
+
 } // namespace FontMapping

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -139,6 +140,25 @@ TEST(ExportCli, PdfPageIsTheDocumentsPaper)
     EXPECT_NEAR(m.captured(1).toDouble(), 297 / 25.4 * 72, 1.0);
     EXPECT_NEAR(m.captured(2).toDouble(), 210 / 25.4 * 72, 1.0);
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+}
+
+TEST(ExportCli, MetafileOfThePaperOpensInAThirdPartyReader)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("export-emf"));
+    const QString out = dir + QStringLiteral("/map.emf");
+    const Outcome r = runTesmor({"--export", out, savedDocument(dir)});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray emf = f.readAll();
+    // The header record (type 1) with the " EMF" signature at byte 40.
+    ASSERT_GT(emf.size(), 88);
+    EXPECT_EQ(emf.left(4), QByteArray("\x01\0\0\0", 4));
+    EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
+    ASSERT_FALSE(tool.isEmpty()) << "emf2svg-conv is missing (scripts/setup installs the emf2svg package)";
+    EXPECT_EQ(QProcess::execute(tool, {"-i", out, "-o", dir + "/map.svg"}), 0);
+    EXPECT_FALSE(QImage(dir + "/map.svg").isNull());
 }
 
 TEST(ExportCli, BadInputGivesAMessageAndNonZeroStatus)

@@ -150,13 +150,21 @@ TEST(PrintJob, TrueSizeCentredOnThePrintableArea)
 
 TEST(ExportDialog, FiltersStartWithTheLastTypeAndChosenNamesGiveTypes)
 {
-    EXPECT_TRUE(ExportFilters(0).first().contains("*.jpg"));
-    EXPECT_TRUE(ExportFilters(1).first().contains("*.bmp"));
-    EXPECT_TRUE(ExportFilters(3).first().contains("*.png"));
-    EXPECT_TRUE(ExportFilters(4).first().contains("*.gif"));
-    EXPECT_TRUE(ExportFilters(99).first().contains("*.jpg"));
-    EXPECT_EQ(ExportFilters(3).size(), 6);
-    EXPECT_TRUE(ExportFilters(3).last().contains("*.pdf"));
+    const QString jpg = "JPEGファイル (*.jpg)", gif = "GIFファイル (*.gif)", png = "PNGファイル (*.png)",
+                  bmp = "BMPファイル (*.bmp)", emf = "拡張メタファイル (*.emf)", svg = "SVGファイル (*.svg)",
+                  pdf = "PDFファイル (*.pdf)";
+    const struct {
+        int last;
+        QStringList filters;
+    } cases[] = {
+        {0, {jpg, gif, png, bmp, emf, svg, pdf}}, {1, {bmp, emf, jpg, gif, png, svg, pdf}},
+        {2, {emf, jpg, gif, png, bmp, svg, pdf}}, {3, {png, gif, bmp, emf, jpg, svg, pdf}},
+        {4, {gif, png, bmp, emf, jpg, svg, pdf}}, {99, {jpg, gif, png, bmp, emf, svg, pdf}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ExportFilters(c.last), c.filters) << c.last;
+    EXPECT_EQ(ExportTypeOfChosenName("a.EMF"), ExportType::Emf);
+    EXPECT_EQ(ExportTypeOfChosenName("a.emf"), ExportType::Emf);
     EXPECT_EQ(ExportTypeOfChosenName("a.PNG"), ExportType::Png);
     EXPECT_EQ(ExportTypeOfChosenName("a.txt"), ExportType::Bmp);
     EXPECT_EQ(ExportTypeOfChosenName("a"), ExportType::Bmp);
