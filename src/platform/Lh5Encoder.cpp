@@ -25,36 +25,66 @@ constexpr int kPBits = 4;
 constexpr int kMaxCodeLength = 16;
 constexpr int kBlockSymbols = 16384;
 
+// Search effort (zlib's terms): chains of positions that share a 4-byte
+// prefix are walked at most kMaxChain steps, a quarter of that when the match
+// in hand is kGoodLength long already; a kNiceLength match ends the search;
+// lazy evaluation is tried after matches shorter than kLazyBelow. Hashing
+// four bytes keeps the short chains free of mere 3-byte lookalikes, which
+// would crowd out the long matches of repetitive text.
 constexpr int kHashBits = 15;
-constexpr int kMaxChain = 96;
+constexpr int kMaxChain = 16;
+constexpr int kGoodLength = 8;
 constexpr int kNiceLength = 128;
-constexpr int kLazyBelow = 32;
+constexpr int kLazyBelow = 16;
 
-// MSB-first bit output, as LHA decoders read it.
+// MSB-first bit output, as LHA decoders read it, into a byte array that is
+// grown ahead of use (reserve) so that put() only stores.
 class BitWriter
 {
 public:
     explicit BitWriter(QByteArray &out) : m_out(out) {}
 
+    // Room for at least `bytes` more bytes of output.
+    void reserve(qsizetype bytes)
+    {
+        const qsizetype need = m_pos + bytes + 8;
+        if (need > m_out.size())
+            m_out.resize(std::max(need, m_out.size() * 2));
+        m_ptr = reinterpret_cast<uint8_t *>(m_out.data());
+    }
+    // At most 32 bits at a time.
     void put(int bits, uint32_t value)
     {
-        if (bits == 0)
-            return;
         m_acc = (m_acc << bits) | (value & ((uint64_t(1) << bits) - 1));
         m_count += bits;
-        while (m_count >= 8) {
-            m_count -= 8;
-            m_out.append(char(uint8_t(m_acc >> m_count)));
+        if (m_count >= 32) {
+            m_count -= 32;
+            const auto word = uint32_t(m_acc >> m_count);
+            m_ptr[m_pos] = uint8_t(word >> 24);
+            m_ptr[m_pos + 1] = uint8_t(word >> 16);
+            m_ptr[m_pos + 2] = uint8_t(word >> 8);
+            m_ptr[m_pos + 3] = uint8_t(word);
+            m_pos += 4;
         }
     }
-    void flush()
+    // Bytes written so far, a partly filled last byte included.
+    qsizetype size() const { return m_pos + (m_count + 7) / 8; }
+    // Pads the last byte with zero bits and cuts the array to the output.
+    void finish()
     {
-        if (m_count > 0)
-            put(8 - m_count, 0);
+        reserve(8);
+        while (m_count > 0) {
+            const int take = std::min(m_count, 8);
+            m_ptr[m_pos++] = uint8_t((m_acc >> (m_count - take)) << (8 - take));
+            m_count -= take;
+        }
+        m_out.resize(m_pos);
     }
 
 private:
     QByteArray &m_out;
+    uint8_t *m_ptr = nullptr;
+    qsizetype m_pos = 0;
     uint64_t m_acc = 0;
     int m_count = 0;
 };
@@ -188,6 +218,8 @@ void WriteBlock(BitWriter &bw, const Block &b)
     std::array<uint8_t, kNP> pLen{};
     std::array<uint16_t, kNP> pCode{};
 
+    // Trees take well under 1 KiB; a symbol at most 16 + 16 + 12 bits.
+    bw.reserve(1024 + qsizetype(b.code.size()) * 6);
     bw.put(16, uint32_t(b.code.size()));
 
     if (HuffmanLengths(b.cFreq.data(), kNC, kMaxCodeLength, cLen.data()) >= 2) {
@@ -241,8 +273,8 @@ struct Match {
     int distance = 0;
 };
 
-// Longest earlier occurrence within the window, found along hash chains of
-// 3-byte prefixes; the chains are walked a bounded number of steps.
+// Earlier occurrences within the window, found along hash chains of 4-byte
+// prefixes that are walked a bounded number of steps.
 class MatchFinder
 {
 public:
@@ -251,21 +283,27 @@ public:
     {
     }
 
-    Match find(int i)
+    // The longest match at i that is longer than `longerThan`, looking at no
+    // more than `chain` earlier positions; length 0 when there is none.
+    Match find(int i, int longerThan, int chain)
     {
         insertUpTo(i);
         Match best;
         const int maxLength = std::min(kMaxMatch, m_size - i);
-        if (maxLength < kMinMatch)
+        int bestLength = std::max(kMinMatch - 1, longerThan);
+        if (m_size - i < 4 || maxLength <= bestLength) // four bytes make a hash
             return best;
-        int bestLength = kMinMatch - 1;
+        const uint8_t *here = m_data + i;
+        const int *prev = m_prev.data();
         int candidate = m_head[hash(i)];
-        for (int chain = kMaxChain; candidate >= 0 && chain > 0; --chain) {
+        for (; candidate >= 0 && chain > 0; --chain) {
             const int distance = i - candidate;
             if (distance > kMaxDistance)
                 break;
-            if (m_data[candidate + bestLength] == m_data[i + bestLength]) {
-                const int length = commonLength(candidate, i, maxLength);
+            const uint8_t *there = m_data + candidate;
+            // The byte that would make a longer match is the cheapest test.
+            if (there[bestLength] == here[bestLength] && there[0] == here[0]) {
+                const int length = commonLength(there, here, maxLength);
                 if (length > bestLength) {
                     bestLength = length;
                     best = {length, distance};
@@ -273,7 +311,7 @@ public:
                         break;
                 }
             }
-            candidate = m_prev[size_t(candidate & (kWindow - 1))];
+            candidate = prev[candidate & (kWindow - 1)];
         }
         return best;
     }
@@ -281,31 +319,36 @@ public:
 private:
     uint32_t hash(int i) const
     {
-        const uint32_t v = uint32_t(m_data[i]) | uint32_t(m_data[i + 1]) << 8 | uint32_t(m_data[i + 2]) << 16;
+        uint32_t v;
+        std::memcpy(&v, m_data + i, 4);
         return (v * 2654435761u) >> (32 - kHashBits);
     }
-    // Enters every position before end (that has three bytes) into the chains.
+    // Enters every position before end (that has four bytes) into the chains.
     void insertUpTo(int end)
     {
-        end = std::min(end, m_size - (kMinMatch - 1));
-        for (; m_next < end; ++m_next) {
-            const uint32_t h = hash(m_next);
-            m_prev[size_t(m_next & (kWindow - 1))] = m_head[h];
-            m_head[h] = m_next;
+        end = std::min(end, m_size - 3);
+        int next = m_next;
+        int *head = m_head.data();
+        int *prev = m_prev.data();
+        for (; next < end; ++next) {
+            const uint32_t h = hash(next);
+            prev[next & (kWindow - 1)] = head[h];
+            head[h] = next;
         }
+        m_next = std::max(m_next, next);
     }
-    int commonLength(int a, int b, int maxLength) const
+    static int commonLength(const uint8_t *a, const uint8_t *b, int maxLength)
     {
         int n = 0;
         while (n + 8 <= maxLength) {
             uint64_t x, y;
-            std::memcpy(&x, m_data + a + n, 8);
-            std::memcpy(&y, m_data + b + n, 8);
+            std::memcpy(&x, a + n, 8);
+            std::memcpy(&y, b + n, 8);
             if (x != y)
-                return n + __builtin_ctzll(x ^ y) / 8;
+                return n + std::countr_zero(x ^ y) / 8;
             n += 8;
         }
-        while (n < maxLength && m_data[a + n] == m_data[b + n])
+        while (n < maxLength && a[n] == b[n])
             ++n;
         return n;
     }
@@ -326,7 +369,6 @@ bool Lh5Compress(QByteArrayView data, qsizetype limit, QByteArray &out)
         return false;
     const auto *bytes = reinterpret_cast<const uint8_t *>(data.data());
     const int size = int(data.size());
-    out.reserve(std::min<qsizetype>(limit, data.size() / 2 + 64));
 
     BitWriter bw(out);
     MatchFinder finder(bytes, size);
@@ -339,18 +381,19 @@ bool Lh5Compress(QByteArrayView data, qsizetype limit, QByteArray &out)
             return true;
         WriteBlock(bw, block);
         block.clear();
-        return out.size() <= limit;
+        return bw.size() <= limit;
     };
 
     int i = 0;
     Match pending;
     bool havePending = false;
     while (i < size) {
-        Match m = havePending ? pending : finder.find(i);
+        Match m = havePending ? pending : finder.find(i, 0, kMaxChain);
         havePending = false;
         if (m.length >= kMinMatch && m.length < kLazyBelow && i + 1 < size) {
             // One step of lazy matching: a longer match one byte on wins.
-            const Match next = finder.find(i + 1);
+            const int chain = m.length >= kGoodLength ? kMaxChain / 4 : kMaxChain;
+            const Match next = finder.find(i + 1, m.length, chain);
             if (next.length > m.length) {
                 block.literal(bytes[i]);
                 ++i;
@@ -373,6 +416,6 @@ bool Lh5Compress(QByteArrayView data, qsizetype limit, QByteArray &out)
     }
     if (!block.code.empty())
         WriteBlock(bw, block);
-    bw.flush();
+    bw.finish();
     return out.size() <= limit;
 }

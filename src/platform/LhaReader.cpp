@@ -52,7 +52,8 @@ struct ReaderFree {
 
 // Every header takes at least this many bytes, so this bounds the walk too.
 constexpr int kMaxHeaders = 65536;
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = 256 * 1024;
+constexpr size_t kFirstAllocation = 16 * 1024 * 1024;
 
 unsigned Le16(const uint8_t *p)
 {
@@ -153,16 +154,18 @@ bool IsWanted(const LHAFileHeader *h, const QByteArray &wanted)
 LhaReadResult Extract(LHAReader *reader, const LHAFileHeader *h, QByteArray &out)
 {
     const size_t length = h->length;
-    out.reserve(qsizetype(std::min(length, size_t(16) * 1024 * 1024)));
-    QByteArray chunk(qsizetype(kChunk), Qt::Uninitialized);
+    // Decoded straight into out, which grows as the data arrive rather than
+    // at once to the size the header claims.
     size_t total = 0;
+    out.resize(qsizetype(std::min(length, kFirstAllocation)));
     // Every pass adds at least one byte or ends the loop.
     while (total < length) {
-        const size_t want = std::min(kChunk, length - total);
-        const size_t got = lha_reader_read(reader, chunk.data(), want);
+        if (total == size_t(out.size()))
+            out.resize(qsizetype(std::min(length, total * 2)));
+        const size_t want = std::min(kChunk, size_t(out.size()) - total);
+        const size_t got = lha_reader_read(reader, out.data() + total, want);
         if (got == 0 || got > want)
             break;
-        out.append(chunk.constData(), qsizetype(got));
         total += got;
     }
     if (total != length)

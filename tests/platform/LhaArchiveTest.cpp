@@ -181,6 +181,24 @@ TEST(LhaCrc16, MatchesTheArcCheckValue)
     EXPECT_EQ(Crc16("6789", Crc16("12345")), 0xBB3D);
 }
 
+TEST(LhaCrc16, AgreesWithTheBitwiseDefinitionAtEveryLengthAndOffset)
+{
+    const auto bitwise = [](QByteArrayView bytes, unsigned crc) {
+        for (const char c : bytes) {
+            crc ^= quint8(c);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1) ? (crc >> 1) ^ 0xA001u : crc >> 1;
+        }
+        return quint16(crc);
+    };
+    const QByteArray data = RandomBytes(64, 21);
+    for (qsizetype from = 0; from < 8; ++from)
+        for (qsizetype n = 0; from + n <= data.size(); ++n) {
+            const QByteArrayView part = QByteArrayView(data).sliced(from, n);
+            ASSERT_EQ(Crc16(part, 0x1234), bitwise(part, 0x1234)) << from << " " << n;
+        }
+}
+
 TEST(LhaHuffman, LimitsCodeLengthsAndKeepsTheCodeComplete)
 {
     const auto kraft = [](const std::vector<uint8_t> &len) {
@@ -231,6 +249,19 @@ TEST(LhaArchive, RoundTripsEveryShapeAndStoresWhatDoesNotShrink)
         else
             EXPECT_LT(packed, data.size());
     }
+}
+
+TEST(LhaArchive, RoundTripsMatchesThatRunIntoTheLastBytes)
+{
+    // Too few bytes are left near the end to look matches up by hash.
+    for (int period = 1; period <= 9; ++period)
+        for (int tail = 0; tail < 6; ++tail) {
+            const QByteArray data =
+                QByteArray("0123456789").left(period).repeated(40) + QByteArray("01xyz").left(tail);
+            QByteArray out;
+            ASSERT_EQ(LhaReadMember(Written(kMember, data), kMember, LhaDefaultMemberCap, out), LhaReadResult::Ok);
+            EXPECT_TRUE(out == data) << period << " " << tail;
+        }
 }
 
 TEST(LhaArchive, CompressesDocumentsAndStoresRandomBytes)
