@@ -88,10 +88,11 @@ void EmfPaintEngine::updateState(const QPaintEngineState &state)
         setClip(QRegion(path.toFillPolygon(m_transform).toPolygon(), path.fillRule()), state.clipOperation());
     }
     if (flags & DirtyClipEnabled && !(flags & (DirtyClipRegion | DirtyClipPath))) {
-        if (!state.isClipEnabled() && m_clipped) {
+        // Clipping switched off keeps the clip for switching it on again.
+        if (state.isClipEnabled() != m_clipped && !(state.isClipEnabled() && m_clip.isEmpty())) {
             flushText();
-            m_clipped = false;
-            m_rec.SetClip(QRegion());
+            m_clipped = state.isClipEnabled();
+            m_rec.SetClip(m_clipped ? m_clip : QRegion());
         }
     }
 }
@@ -348,11 +349,8 @@ void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &item)
     const QString text = item.text();
     if (text.isEmpty() || m_pen.style() == Qt::NoPen || (m_clipped && m_clip.isEmpty()))
         return;
-    QFont font = item.font();
-    if (item.renderFlags() & QTextItem::Underline)
-        font.setUnderline(true);
-    if (item.renderFlags() & QTextItem::StrikeOut)
-        font.setStrikeOut(true);
+    // QPainter draws underlines and strike-outs itself, as shapes.
+    const QFont font = item.font();
     const QTransform &t = m_transform;
     const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
     const bool similar = sx > 0 && std::abs(sx - sy) <= 1e-6 * sx && std::abs(t.m11() * t.m21() + t.m12() * t.m22()) <=
@@ -384,8 +382,6 @@ void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &item)
     f.escapement = int(std::lround(angle * 10)) % 3600;
     f.weight = font.weight();
     f.italic = font.italic();
-    f.underline = font.underline();
-    f.strikeOut = font.strikeOut();
     const QRgb colour = m_pen.color().rgb();
     const QPointF origin = t.map(p);
 

@@ -248,14 +248,14 @@ uint32_t EmfRecorder::object(Cache &cache, const QByteArray &key, int kind)
     }
     default: {
         // Key: the fixed fields, then the face's UTF-16 units.
-        int32_t f[6];
+        int32_t f[4];
         std::memcpy(f, d, sizeof f);
         const QString face = QString(reinterpret_cast<const QChar *>(d + sizeof f),
                                      (key.size() - qsizetype(sizeof f)) / qsizetype(sizeof(QChar)));
         std::vector<uint16_t> name = utf16Padded(face, U_LF_FACESIZE);
         std::vector<uint16_t> full = utf16Padded(face, U_LF_FULLFACESIZE);
         std::vector<uint16_t> style(U_LF_FACESIZE, 0);
-        const U_LOGFONT lf = logfont_set(-f[0], 0, f[1], f[1], f[2], uint8_t(f[3]), uint8_t(f[4]), uint8_t(f[5]),
+        const U_LOGFONT lf = logfont_set(-f[0], 0, f[1], f[1], f[2], uint8_t(f[3]), 0, 0,
                                          U_DEFAULT_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
                                          U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_DONTCARE, name.data());
         U_PANOSE panose;
@@ -344,8 +344,8 @@ void EmfRecorder::Text(QPoint origin, const QString &text, const std::vector<int
 {
     if (text.isEmpty() || advances.size() != size_t(text.size()) || !m_valid)
         return;
-    const int32_t fields[6] = {std::clamp(font.emHeight, 1, 100000), font.escapement, std::clamp(font.weight, 0, 1000),
-                               font.italic, font.underline, font.strikeOut};
+    const int32_t fields[4] = {std::clamp(font.emHeight, 1, 100000), font.escapement, std::clamp(font.weight, 0, 1000),
+                               font.italic};
     QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
     const QString face = font.face.left(U_LF_FACESIZE - 1);
     key.append(reinterpret_cast<const char *>(face.constData()), face.size() * qsizetype(sizeof(QChar)));

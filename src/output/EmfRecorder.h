@@ -32,15 +32,13 @@ struct EmfBrush {
     Hatch hatch = Hatch::None;
 };
 
-// A GDI font: face, em height in device pixels, rotation and decorations.
+// A GDI font: face, em height in device pixels, rotation and style.
 struct EmfFont {
     QString face;
     int emHeight = 0;
     int escapement = 0; // tenths of a degree, counter-clockwise
     int weight = 400;
     bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
     bool operator==(const EmfFont &) const = default;
 };
 
