@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -155,6 +156,18 @@ TEST_F(OutputCommandsTest, PaperExportWritesTheChosenTypeAndRemembersIt)
     EXPECT_EQ(store->Read(SettingsKeys::Utility::gazououtput_type), 3);
     EXPECT_TRUE(prompter.asked.isEmpty());
     EXPECT_EQ(QDir(dir).entryList({"*.bmp", "*tmp*"}, QDir::Files).size(), 0);
+
+    // A metafile is remembered as type 2, and its list comes first next time.
+    out->AskSaveName = [&](const QStringList &filters) {
+        offered = filters;
+        return dir + "/map.emf";
+    };
+    frame.Commands()->Run(CommandId::ExportPaper);
+    EXPECT_TRUE(offered.first().contains("*.png"));
+    EXPECT_GT(QFileInfo(dir + "/map.emf").size(), 0);
+    EXPECT_EQ(store->Read(SettingsKeys::Utility::gazououtput_type), 2);
+    frame.Commands()->Run(CommandId::ExportPaper);
+    EXPECT_EQ(offered.first(), QStringLiteral("拡張メタファイル (*.emf)"));
 
     // Cancelling writes nothing.
     out->AskSaveName = [](const QStringList &) { return QString(); };
