@@ -137,7 +137,10 @@ bool writeMetafile(const ExportSource &src, const DrawContext &ctx, QSize pictur
 EmfReference EmfReferenceScreen()
 {
     EmfReference ref{QSize(1920, 1080), QSizeF(1920 * 25.4 / 96, 1080 * 25.4 / 96)};
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    // The headless platforms only pretend to have a screen.
+    const QString platform = QGuiApplication::platformName();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && platform != QLatin1String("offscreen") &&
+        platform != QLatin1String("minimal")) {
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QSize px = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
             const QSizeF mm = screen->physicalSize();

@@ -59,7 +59,8 @@ bool ExportImage(const ExportSource &src, const QRect &range, ExportType type, c
                  const ImageExportSettings &settings, UiPrompter &prompter, int *rememberType = nullptr);
 
 // The screen metafiles are referenced to: the primary screen's size in
-// pixels and millimetres, or a 96-dpi screen when there is none.
+// pixels and millimetres, or a 96-dpi screen of 1920 x 1080 pixels when
+// there is none (headless, as on the command line).
 struct EmfReference {
     QSize pixels;
     QSizeF millimetres;

@@ -152,12 +152,14 @@ TEST(EmfExport, AThirdPartyReaderShowsTheMapWhereTheBitmapExportHasIt)
     EXPECT_EQ(emf.texts, QStringList{QStringLiteral("地図ABC")});
     EXPECT_GT(emf.shapes, 0);
     EXPECT_EQ(emf.objectsMade, emf.objectsDeleted);
-    // The frame: the picture's pixels at the reference screen's millimetres.
+    // The frame: the picture's pixels at the reference screen's millimetres,
+    // a 96-dpi screen on the headless test platform.
     const EmfReference ref = EmfReferenceScreen();
+    EXPECT_EQ(ref.pixels, QSize(1920, 1080));
+    EXPECT_DOUBLE_EQ(ref.millimetres.width(), 508.0);
     const QSize picture = scene.Range().size();
     EXPECT_EQ(emf.bounds, QRect(QPoint(0, 0), picture));
-    EXPECT_EQ(emf.frame, QRect(0, 0, int(picture.width() * ref.millimetres.width() * 100 / ref.pixels.width()),
-                               int(picture.height() * ref.millimetres.height() * 100 / ref.pixels.height())));
+    EXPECT_EQ(emf.frame, QRect(0, 0, picture.width() * 50800 / 1920, picture.height() * 28575 / 1080));
 
     const QByteArray svg = thirdPartySvg(file);
     ASSERT_FALSE(svg.isEmpty());
