@@ -11,13 +11,17 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr qsizetype kMaxCharacters = 512;
+// The largest letters painted on an image of their own and not kept.
+constexpr qint64 kMaxUnkeptPixels = 4 << 20;
 
 QString Clipped(const QString &text)
 {
@@ -125,6 +129,81 @@ void Paint(QPainter &p, const QPainterPath &path, const QPen &pen, const QColor 
         p.fillPath(path, *fill);
 }
 
+// Fills path (nonzero rule) in colour over image, whose top-left pixel lies
+// at origin in path coordinates, one column of the image at a time, each
+// with only the subpaths that reach it. The antialiasing rasterizer keeps
+// the cells of a row in a list it walks for every edge it records, so one
+// fill of a wide outline costs about the square of the edges crossing a
+// row. A closed subpath wholly left or right of a column adds nothing to
+// its pixels, so the columns come out exactly as one fill paints them.
+void FillInColumns(QImage &image, QPointF origin, const QPainterPath &path, const QColor &colour)
+{
+    struct Subpath
+    {
+        int first, end; // element range
+        double left, right;
+    };
+    std::vector<Subpath> subpaths;
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element &e = path.elementAt(i);
+        if (e.isMoveTo() || subpaths.empty())
+            subpaths.push_back({i, i, e.x, e.x});
+        Subpath &s = subpaths.back();
+        s.end = i + 1;
+        s.left = std::min(s.left, e.x);
+        s.right = std::max(s.right, e.x);
+    }
+    constexpr int kColumn = 32;
+    QPainterPath part;
+    for (int x = 0; x < image.width(); x += kColumn) {
+        const int width = std::min(kColumn, image.width() - x);
+        // A pixel's cells take in edges up to a pixel away.
+        const double from = origin.x() + x - 1, to = origin.x() + x + width + 1;
+        part.clear();
+        part.setFillRule(Qt::WindingFill);
+        for (const Subpath &s : subpaths) {
+            if (s.right < from || s.left > to)
+                continue;
+            for (int i = s.first; i < s.end; ++i) {
+                const QPainterPath::Element &e = path.elementAt(i);
+                if (e.isMoveTo())
+                    part.moveTo(e);
+                else if (e.isLineTo())
+                    part.lineTo(e);
+                else if (e.isCurveTo() && i + 2 < s.end) {
+                    part.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+                    i += 2;
+                }
+            }
+        }
+        if (part.isEmpty())
+            continue;
+        QImage column(image.bits() + x * 4, width, image.height(), image.bytesPerLine(), image.format());
+        QPainter p(&column);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(-origin.x() - x, -origin.y());
+        p.fillPath(part, colour);
+    }
+}
+
+// The outlined letters on a transparent premultiplied image covering area
+// (in path coordinates): the same pixels as Paint.
+QImage PaintedTile(const QPainterPath &path, const QRect &area, const QPen &pen, const QColor *fill)
+{
+    QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainterPathStroker stroker(pen);
+    FillInColumns(tile, area.topLeft(), stroker.createStroke(path), pen.color());
+    if (fill) {
+        QPainter p(&tile);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(-area.topLeft());
+        p.fillPath(path, *fill);
+    }
+    return tile;
+}
+
 // Outlined letters are costly to rasterise (a wide round-joined stroke over
 // every curve of every glyph), and a map redraws the same labels at the same
 // scale again and again. On raster images the finished letters are kept as
@@ -219,13 +298,8 @@ void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &fon
     if (tiled && area.width() <= TileCache::kMaxTileSide && area.height() <= TileCache::kMaxTileSide) {
         Tile tile;
         tile.offset = area.topLeft();
-        if (!area.isEmpty()) {
-            tile.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-            tile.image.fill(Qt::transparent);
-            QPainter tp(&tile.image);
-            tp.translate(-area.topLeft());
-            Paint(tp, path, pen, fill);
-        }
+        if (!area.isEmpty())
+            tile.image = PaintedTile(path, area, pen, fill);
         const Tile *kept = tiles.Insert(key, std::move(tile));
         if (!kept->image.isNull())
             p.drawImage(anchor + kept->offset, kept->image);
@@ -233,6 +307,16 @@ void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &fon
     }
     if (path.isEmpty())
         return;
+    if (tiled) {
+        // Too big to keep: the part on the device, painted once.
+        const QPoint shift = anchor + QPoint(int(p.transform().dx()), int(p.transform().dy()));
+        const QRect part = area & QRect(-shift, QSize(p.device()->width(), p.device()->height()));
+        if (qint64(part.width()) * part.height() <= kMaxUnkeptPixels) {
+            if (!part.isEmpty())
+                p.drawImage(anchor + part.topLeft(), PaintedTile(path, part, pen, fill));
+            return;
+        }
+    }
     p.save();
     p.translate(anchor);
     Paint(p, path, pen, fill);
