@@ -131,7 +131,7 @@ struct EmfRecorder::Cache {
 };
 
 EmfRecorder::EmfRecorder(QSize size, QRect frame, QSize refPixels, QSize refMm, const QString &description)
-    : m_size(size), m_handles(std::make_unique<Handles>()), m_pens(std::make_unique<Cache>()),
+    : m_handles(std::make_unique<Handles>()), m_pens(std::make_unique<Cache>()),
       m_brushes(std::make_unique<Cache>()), m_fonts(std::make_unique<Cache>())
 {
     if (htable_create(128, 128, &m_handles->table) != 0) {
@@ -412,13 +412,40 @@ void EmfRecorder::SetClip(const QRegion &region)
 {
     if (!m_valid)
         return;
-    // No record lifts a clip, so the whole picture stands for none.
-    const QRegion r = region.isEmpty() ? QRegion(QRect(QPoint(0, 0), m_size)) : region;
+    // A clip is set inside a saved state and lifted by restoring it; the
+    // saved state holds stock objects only, so restoring never selects an
+    // object deleted meanwhile.
+    if (m_clipSaved) {
+        if (!append(U_EMRRESTOREDC_set(-1)))
+            return;
+        m_clipSaved = false;
+        m_pen = U_BLACK_PEN;
+        m_brush = U_WHITE_BRUSH;
+        m_font = U_DEVICE_DEFAULT_FONT;
+        m_textColour = m_savedTextColour;
+        m_winding = m_savedWinding;
+    }
+    if (region.isEmpty())
+        return;
+    select(U_BLACK_PEN, m_pen);
+    select(U_WHITE_BRUSH, m_brush);
+    select(U_DEVICE_DEFAULT_FONT, m_font);
+    if (!append(U_EMRSAVEDC_set()))
+        return;
+    m_clipSaved = true;
+    m_savedTextColour = m_textColour;
+    m_savedWinding = m_winding;
+    if (region.rectCount() == 1) {
+        // Right and bottom edges are outside, as GDI's rectangles have them.
+        const QRect q = region.boundingRect();
+        append(U_EMRINTERSECTCLIPRECT_set(rectL(q.left(), q.top(), q.right() + 1, q.bottom() + 1)));
+        return;
+    }
     std::vector<U_RECTL> rects;
-    rects.reserve(size_t(r.rectCount()));
-    for (const QRect &q : r)
+    rects.reserve(size_t(region.rectCount()));
+    for (const QRect &q : region)
         rects.push_back(rectL(q.left(), q.top(), q.right() + 1, q.bottom() + 1));
-    const QRect b = r.boundingRect();
+    const QRect b = region.boundingRect();
     const U_RGNDATAHEADER header =
         rgndataheader_set(uint32_t(rects.size()), rectL(b.left(), b.top(), b.right() + 1, b.bottom() + 1));
     PU_RGNDATA data = rgndata_set(header, rects.data());
@@ -435,6 +462,7 @@ QByteArray EmfRecorder::Finish()
     if (m_finished || !m_valid)
         return m_valid ? m_data : QByteArray();
     // Put stock objects in, then delete every object made.
+    SetClip(QRegion());
     select(U_BLACK_PEN, m_pen);
     select(U_WHITE_BRUSH, m_brush);
     select(U_DEVICE_DEFAULT_FONT, m_font);

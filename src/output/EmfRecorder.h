@@ -81,7 +81,8 @@ public:
     void Picture(const QRect &target, const QImage &image);
     // A picture with an alpha channel blended over what is below.
     void BlendedPicture(const QRect &target, const QImage &image);
-    // Restricts drawing to the region; an empty region lifts the restriction.
+    // Restricts drawing to the region (device pixels); an empty region lifts
+    // the restriction.
     void SetClip(const QRegion &region);
 
     // Ends the metafile and returns its bytes (empty when it is not valid).
@@ -98,7 +99,6 @@ private:
 
     QByteArray m_data;
     uint32_t m_records = 0;
-    QSize m_size;
     bool m_valid = true;
     bool m_finished = false;
     struct Handles;
@@ -108,6 +108,9 @@ private:
     uint64_t m_clock = 0;
     int m_winding = -1;
     QRgb m_textColour = 0xFFFFFFFF;
+    bool m_clipSaved = false;
+    int m_savedWinding = -1;
+    QRgb m_savedTextColour = 0xFFFFFFFF;
 };
 
 // What a metafile holds, as read back record by record.

@@ -193,6 +193,28 @@ TEST(EmfExport, ADrawingWithoutTextsHoldsOneSpaceAndStillConverts)
     EXPECT_FALSE(thirdPartySvg(file).isEmpty());
 }
 
+TEST(EmfExport, AWidenedPictureClipsTheMapToTheRange)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("emf-clip"));
+    const MapScene scene(false);
+    ImageExportSettings s = plainSettings();
+    s.sized = true;
+    s.sizeW = s.sizeH = 640; // a landscape paper widened to a square
+    ScriptedPrompter prompter;
+    const QString file = dir + QStringLiteral("/square.emf");
+    ASSERT_TRUE(ExportImage(scene.Source(), scene.Range(), ExportType::Emf, file, s, prompter));
+    EmfContents emf;
+    ASSERT_TRUE(ReadEmf(readAll(file), emf));
+    const QSize range = scene.Range().size();
+    EXPECT_EQ(emf.bounds.size(), QSize(range.width(), range.width()));
+    // The reader clips the drawing to the range in the middle.
+    const QByteArray svg = thirdPartySvg(file);
+    const int top = (range.width() - range.height()) / 2;
+    EXPECT_TRUE(svg.contains("clip-path="));
+    EXPECT_TRUE(svg.contains(QStringLiteral("M 0.0000,%1.0000 L %2.0000,%1.0000").arg(top).arg(range.width()).toLatin1()))
+        << svg.left(600).constData();
+}
+
 TEST(EmfExport, AFileThatCannotBeWrittenGivesTheMessageAndNoFile)
 {
     const QString dir = TestEnv::freshDir(QStringLiteral("emf-fail"));
