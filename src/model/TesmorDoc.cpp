@@ -6,6 +6,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
+#include "platform/VectorState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +150,7 @@ void CTesmorDoc::NewDocument()
 
 CTesmorDoc::ReadResult CTesmorDoc::ReadDocument(const QByteArray &bytes)
 {
+    ClearUpperVectorState();
     QByteArray plain;
     switch (DocumentFile::Unpack(bytes, plain)) {
     case DocumentFile::UnpackResult::Plain:
@@ -228,6 +230,7 @@ bool CTesmorDoc::OpenBackupFile(QString *error)
 
 bool CTesmorDoc::WriteDocument(QByteArray &plain) const
 {
+    ClearUpperVectorState();
     Archive ar;
     CDefFile codec;
     const bool ok = codec.WriteStart(ar, DocumentFile::TopBlock) && m_plotInfo.Write(ar, "PlotInfo") &&

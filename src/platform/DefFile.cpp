@@ -3,6 +3,8 @@
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 
+#include <cstring>
+
 namespace {
 
 enum class LineKind { Blank, Start, End, Value, Payload, Bad };
@@ -86,6 +88,47 @@ bool skipPayload(Archive &ar, qsizetype size)
     return ar.readRaw(size, bytes);
 }
 
+// Gathers the pieces of a line and hands them to the archive in one write;
+// a line too long for the buffer goes out in several.
+class LineWriter
+{
+public:
+    explicit LineWriter(Archive &ar) : m_ar(ar) {}
+
+    LineWriter &operator<<(QByteArrayView piece)
+    {
+        if (m_len + piece.size() > qsizetype(sizeof m_buf)) {
+            flush();
+            if (piece.size() > qsizetype(sizeof m_buf)) {
+                m_ok = m_ok && m_ar.write(piece);
+                return *this;
+            }
+        }
+        std::memcpy(m_buf + m_len, piece.data(), size_t(piece.size()));
+        m_len += piece.size();
+        return *this;
+    }
+    LineWriter &operator<<(char c) { return *this << QByteArrayView(&c, 1); }
+    // Writes what is gathered; nonzero when every write succeeded.
+    int done()
+    {
+        flush();
+        return m_ok;
+    }
+
+private:
+    void flush()
+    {
+        m_ok = m_ok && m_ar.write(QByteArrayView(m_buf, m_len));
+        m_len = 0;
+    }
+
+    Archive &m_ar;
+    char m_buf[512];
+    qsizetype m_len = 0;
+    bool m_ok = true;
+};
+
 } // namespace
 
 bool SameName(QByteArrayView a, QByteArrayView b)
@@ -121,12 +164,12 @@ bool CDefFile::OnReadPayload(Archive &ar, qsizetype size)
 
 int CDefFile::WriteStart(Archive &ar, const char *name) const
 {
-    return ar.write("<") && ar.write(name) && ar.write(">\n");
+    return (LineWriter(ar) << '<' << name << ">\n").done();
 }
 
 int CDefFile::WriteEnd(Archive &ar, const char *name) const
 {
-    return ar.write("</") && ar.write(name) && ar.write(">\n");
+    return (LineWriter(ar) << "</" << name << ">\n").done();
 }
 
 int CDefFile::WriteData(Archive &ar, const char *key, const QString &text) const
@@ -136,32 +179,38 @@ int CDefFile::WriteData(Archive &ar, const char *key, const QString &text) const
 
 int CDefFile::WriteDataRaw(Archive &ar, const char *key, QByteArrayView text) const
 {
-    return ar.write(key) && ar.write("=") && ar.write(text) && ar.write("\n");
+    return (LineWriter(ar) << key << '=' << text << '\n').done();
 }
 
 int CDefFile::WriteDataInt(Archive &ar, const char *key, int value) const
 {
-    return WriteDataRaw(ar, key, NumberText::formatInt(value));
+    char text[NumberText::MaxIntText];
+    return WriteDataRaw(ar, key, QByteArrayView(text, NumberText::formatIntTo(value, text)));
 }
 
 int CDefFile::WriteDataLong(Archive &ar, const char *key, int32_t value) const
 {
-    return WriteDataRaw(ar, key, NumberText::formatInt(value));
+    return WriteDataInt(ar, key, value);
 }
 
 int CDefFile::WriteDataDouble(Archive &ar, const char *key, double value) const
 {
-    return WriteDataRaw(ar, key, NumberText::formatFixed(value));
+    char text[NumberText::MaxFixedText];
+    return WriteDataRaw(ar, key, QByteArrayView(text, NumberText::formatFixedTo(value, 6, text)));
 }
 
 int CDefFile::WriteDataPoint(Archive &ar, const char *key, double value) const
 {
-    return WriteDataRaw(ar, key, NumberText::formatFixed(value) + 'd');
+    char text[NumberText::MaxFixedText];
+    const int n = NumberText::formatFixedTo(value, 6, text);
+    return (LineWriter(ar) << key << '=' << QByteArrayView(text, n) << "d\n").done();
 }
 
 int CDefFile::WritePayload(Archive &ar, QByteArrayView bytes)
 {
-    return ar.write(NumberText::formatInt(bytes.size()) + '\n') && ar.write(bytes) && ar.write("\n");
+    char count[NumberText::MaxIntText];
+    return (LineWriter(ar) << QByteArrayView(count, NumberText::formatIntTo(bytes.size(), count)) << '\n').done() &&
+           ar.write(bytes) && ar.write("\n");
 }
 
 bool CDefFile::ReadPayload(Archive &ar, QByteArray &bytes)
@@ -283,7 +332,12 @@ bool CDefFile::SkipTo(Archive &ar, size_t depth)
 
 bool CDefFile::KeyIs(QByteArrayView key, const char *name)
 {
-    return SameName(key, QByteArrayView(name));
+    // One pass over name, which usually differs within its first bytes.
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (name[i] == '\0' || lower(name[i]) != lower(key[i]))
+            return false;
+    return name[key.size()] == '\0';
 }
 
 int CDefFile::ValueInt(QByteArrayView value)

@@ -2,6 +2,7 @@
 #include "platform/Crc16.h"
 #include "platform/LhaArchive.h"
 #include "platform/TextCodec.h"
+#include "platform/VectorState.h"
 
 #include <lha_reader.h>
 
@@ -180,6 +181,7 @@ LhaReadResult Extract(LHAReader *reader, const LHAFileHeader *h, QByteArray &out
 LhaReadResult LhaReadMember(const QByteArray &archive, const QString &memberName, qsizetype cap,
                             QByteArray &out)
 {
+    ClearUpperVectorState();
     out.clear();
     const QByteArray wanted = TextCodec::toCp932(memberName);
     MemorySource source{archive.constData(), size_t(archive.size()), 0};

@@ -3,6 +3,7 @@
 #include "platform/LhaArchive.h"
 #include "platform/Lh5Encoder.h"
 #include "platform/TextCodec.h"
+#include "platform/VectorState.h"
 
 #include <QDateTime>
 
@@ -80,6 +81,7 @@ bool BuildHeader(const char *method, quint32 packedSize, quint32 size, quint16 c
 
 bool LhaWriteSingle(const QString &memberName, const QByteArray &data, QByteArray &archive)
 {
+    ClearUpperVectorState();
     archive.clear();
     if (memberName.isEmpty() || !TextCodec::fitsCp932(memberName) || quint64(data.size()) > 0xFFFFFFFFull)
         return false;

@@ -71,21 +71,34 @@ double parseDouble(QByteArrayView text, bool *ok)
     return negative ? -value : value;
 }
 
-QByteArray formatInt(int64_t value)
+int formatIntTo(int64_t value, char (&buf)[MaxIntText])
 {
-    return QByteArray::number(qlonglong(value));
+    return int(std::to_chars(buf, buf + MaxIntText, value).ptr - buf);
 }
 
-QByteArray formatFixed(double value, int decimals)
+int formatFixedTo(double value, int decimals, char (&buf)[MaxFixedText])
 {
     if (!std::isfinite(value))
         value = 0.0;
     decimals = decimals < 0 ? 0 : decimals > 17 ? 17 : decimals;
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc())
-        return QByteArray("0");
-    return QByteArray(buf, res.ptr - buf);
+    const auto res = std::to_chars(buf, buf + MaxFixedText, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) {
+        buf[0] = '0';
+        return 1;
+    }
+    return int(res.ptr - buf);
+}
+
+QByteArray formatInt(int64_t value)
+{
+    char buf[MaxIntText];
+    return QByteArray(buf, formatIntTo(value, buf));
+}
+
+QByteArray formatFixed(double value, int decimals)
+{
+    char buf[MaxFixedText];
+    return QByteArray(buf, formatFixedTo(value, decimals, buf));
 }
 
 int32_t truncToInt(double value)

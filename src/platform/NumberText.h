@@ -20,6 +20,12 @@ QByteArray formatInt(int64_t value);
 // A value that is not finite is written as 0.
 QByteArray formatFixed(double value, int decimals = 6);
 
+// The same texts written into buf (no allocation); return their length.
+inline constexpr int MaxIntText = 20;    // "-9223372036854775808"
+inline constexpr int MaxFixedText = 330; // "-1.8e308" in full with 17 decimals
+int formatIntTo(int64_t value, char (&buf)[MaxIntText]);
+int formatFixedTo(double value, int decimals, char (&buf)[MaxFixedText]);
+
 // Truncation toward zero after clamping to the int range (NaN gives 0).
 int32_t truncToInt(double value);
 
