@@ -16,10 +16,10 @@
 #include <map>
 #include <memory>
 
-namespace {
-
-struct Map
+namespace
 {
+
+struct Map {
     CVokUnit unit;
     CPlotInfo plot;
     explicit Map(int n) { SyntheticMap::Fill(unit, n); }
@@ -38,8 +38,8 @@ void Export(benchmark::State &state, ExportType type, const char *name)
 {
     Map &m = MapOf(int(state.range(0)));
     const QSize picture(1188, 840);
-    const DrawContext screen = ScreenContext(DeviceRect{0, 0, picture.width(), picture.height()}, 297, 210,
-                                             m.plot.PlotScale, 1.0);
+    const DrawContext screen =
+        ScreenContext(DeviceRect{0, 0, picture.width(), picture.height()}, 297, 210, m.plot.PlotScale, 1.0);
     const ExportSource src{m.unit, m.plot, RenderConfig(), screen};
     ImageExportSettings s;
     s.doubleAtZoom1 = false;

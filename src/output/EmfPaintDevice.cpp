@@ -20,10 +20,11 @@ int hundredthsMm(int n, double mm, int pixels)
 
 EmfPaintDevice::EmfPaintDevice(QSize size, QSize refPixels, QSizeF refMm, const QString &description)
     : m_size(size.expandedTo(QSize(1, 1))), m_refMm(refMm), m_refPixels(refPixels.expandedTo(QSize(1, 1))),
-      m_frame(0, 0, hundredthsMm(m_size.width(), refMm.width(), m_refPixels.width()),
-              hundredthsMm(m_size.height(), refMm.height(), m_refPixels.height())),
       m_recorder(std::make_unique<EmfRecorder>(
-          m_size, m_frame, m_refPixels,
+          m_size,
+          QRect(0, 0, hundredthsMm(m_size.width(), refMm.width(), m_refPixels.width()),
+                hundredthsMm(m_size.height(), refMm.height(), m_refPixels.height())),
+          m_refPixels,
           QSize(std::max(1, int(std::lround(refMm.width()))), std::max(1, int(std::lround(refMm.height())))),
           description)),
       m_engine(std::make_unique<EmfPaintEngine>(*m_recorder, m_size))
@@ -62,18 +63,30 @@ int EmfPaintDevice::metric(PaintDeviceMetric metric) const
     const double dpmmX = m_refPixels.width() / std::max(1e-6, m_refMm.width());
     const double dpmmY = m_refPixels.height() / std::max(1e-6, m_refMm.height());
     switch (metric) {
-    case PdmWidth: return m_size.width();
-    case PdmHeight: return m_size.height();
-    case PdmWidthMM: return int(std::lround(m_size.width() / dpmmX));
-    case PdmHeightMM: return int(std::lround(m_size.height() / dpmmY));
-    case PdmNumColors: return 0xFFFFFF;
-    case PdmDepth: return 24;
+    case PdmWidth:
+        return m_size.width();
+    case PdmHeight:
+        return m_size.height();
+    case PdmWidthMM:
+        return int(std::lround(m_size.width() / dpmmX));
+    case PdmHeightMM:
+        return int(std::lround(m_size.height() / dpmmY));
+    case PdmNumColors:
+        return 0xFFFFFF;
+    case PdmDepth:
+        return 24;
     case PdmDpiX:
-    case PdmDpiY: return 96;
-    case PdmPhysicalDpiX: return int(std::lround(dpmmX * 25.4));
-    case PdmPhysicalDpiY: return int(std::lround(dpmmY * 25.4));
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-    default: return 0;
+    case PdmDpiY:
+        return 96;
+    case PdmPhysicalDpiX:
+        return int(std::lround(dpmmX * 25.4));
+    case PdmPhysicalDpiY:
+        return int(std::lround(dpmmY * 25.4));
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return 0;
     }
 }

@@ -14,7 +14,8 @@ class EmfRecorder;
 
 // A paint device that records what is painted on it as an enhanced metafile
 // (EMF) of size pixels, referenced to a screen of refPixels pixels and refMm
-// millimetres. Shapes, lines and texts become vector records; pictures
+// millimetres; its frame is the picture's extent in hundredths of a
+// millimetre at that screen's millimetres per pixel. Shapes, lines and texts become vector records; pictures
 // become bitmaps; what GDI cannot draw alone (translucent colours,
 // gradients, textures) becomes an alpha-blended picture of that part.
 class EmfPaintDevice : public QPaintDevice
@@ -25,9 +26,6 @@ public:
 
     QPaintEngine *paintEngine() const override;
 
-    // The picture's extent in hundredths of a millimetre at the reference
-    // screen's millimetres per pixel.
-    QRect Frame() const { return m_frame; }
     // Text records written so far.
     int TextCount() const;
     // Writes text at a point with the default face, background transparent
@@ -44,7 +42,6 @@ private:
     QSize m_size;
     QSizeF m_refMm;
     QSize m_refPixels;
-    QRect m_frame;
     std::unique_ptr<EmfRecorder> m_recorder;
     std::unique_ptr<EmfPaintEngine> m_engine;
 };

@@ -22,7 +22,8 @@ constexpr double kMaxRasterPixels = 4.0 * 1024 * 1024;
 QPoint rounded(const QPointF &p)
 {
     constexpr double lim = 1e9;
-    return QPoint(int(std::lround(std::clamp(p.x(), -lim, lim))), int(std::lround(std::clamp(p.y(), -lim, lim))));
+    return QPoint(int(std::lround(std::clamp(p.x(), -lim, lim))),
+                  int(std::lround(std::clamp(p.y(), -lim, lim))));
 }
 
 double scaleOf(const QTransform &t)
@@ -73,8 +74,6 @@ void EmfPaintEngine::updateState(const QPaintEngineState &state)
         m_brush = state.brush();
     if (flags & DirtyBrushOrigin)
         m_brushOrigin = state.brushOrigin();
-    if (flags & DirtyFont)
-        m_font = state.font();
     if (flags & DirtyTransform)
         m_transform = state.transform();
     if (flags & DirtyOpacity)
@@ -134,22 +133,41 @@ bool EmfPaintEngine::penNative(EmfPen &out) const
         out.width = std::max(1, int(std::lround(m_pen.isCosmetic() ? w : w * scaleOf(m_transform))));
     switch (m_pen.style()) {
     case Qt::DashLine:
-    case Qt::CustomDashLine: out.dash = EmfPen::Dash::Dash; break;
-    case Qt::DotLine: out.dash = EmfPen::Dash::Dot; break;
-    case Qt::DashDotLine: out.dash = EmfPen::Dash::DashDot; break;
-    case Qt::DashDotDotLine: out.dash = EmfPen::Dash::DashDotDot; break;
-    default: out.dash = EmfPen::Dash::Solid;
+    case Qt::CustomDashLine:
+        out.dash = EmfPen::Dash::Dash;
+        break;
+    case Qt::DotLine:
+        out.dash = EmfPen::Dash::Dot;
+        break;
+    case Qt::DashDotLine:
+        out.dash = EmfPen::Dash::DashDot;
+        break;
+    case Qt::DashDotDotLine:
+        out.dash = EmfPen::Dash::DashDotDot;
+        break;
+    default:
+        out.dash = EmfPen::Dash::Solid;
     }
     switch (m_pen.capStyle()) {
-    case Qt::FlatCap: out.cap = EmfPen::Cap::Flat; break;
-    case Qt::SquareCap: out.cap = EmfPen::Cap::Square; break;
-    default: out.cap = EmfPen::Cap::Round;
+    case Qt::FlatCap:
+        out.cap = EmfPen::Cap::Flat;
+        break;
+    case Qt::SquareCap:
+        out.cap = EmfPen::Cap::Square;
+        break;
+    default:
+        out.cap = EmfPen::Cap::Round;
     }
     switch (m_pen.joinStyle()) {
     case Qt::MiterJoin:
-    case Qt::SvgMiterJoin: out.join = EmfPen::Join::Miter; break;
-    case Qt::BevelJoin: out.join = EmfPen::Join::Bevel; break;
-    default: out.join = EmfPen::Join::Round;
+    case Qt::SvgMiterJoin:
+        out.join = EmfPen::Join::Miter;
+        break;
+    case Qt::BevelJoin:
+        out.join = EmfPen::Join::Bevel;
+        break;
+    default:
+        out.join = EmfPen::Join::Round;
     }
     return true;
 }
@@ -160,14 +178,29 @@ bool EmfPaintEngine::brushNative(EmfBrush &out) const
         return false;
     out.colour = m_brush.color().rgb();
     switch (m_brush.style()) {
-    case Qt::SolidPattern: out.hatch = EmfBrush::Hatch::None; return true;
-    case Qt::HorPattern: out.hatch = EmfBrush::Hatch::Horizontal; return true;
-    case Qt::VerPattern: out.hatch = EmfBrush::Hatch::Vertical; return true;
-    case Qt::FDiagPattern: out.hatch = EmfBrush::Hatch::ForwardDiagonal; return true;
-    case Qt::BDiagPattern: out.hatch = EmfBrush::Hatch::BackwardDiagonal; return true;
-    case Qt::CrossPattern: out.hatch = EmfBrush::Hatch::Cross; return true;
-    case Qt::DiagCrossPattern: out.hatch = EmfBrush::Hatch::DiagonalCross; return true;
-    default: return false;
+    case Qt::SolidPattern:
+        out.hatch = EmfBrush::Hatch::None;
+        return true;
+    case Qt::HorPattern:
+        out.hatch = EmfBrush::Hatch::Horizontal;
+        return true;
+    case Qt::VerPattern:
+        out.hatch = EmfBrush::Hatch::Vertical;
+        return true;
+    case Qt::FDiagPattern:
+        out.hatch = EmfBrush::Hatch::ForwardDiagonal;
+        return true;
+    case Qt::BDiagPattern:
+        out.hatch = EmfBrush::Hatch::BackwardDiagonal;
+        return true;
+    case Qt::CrossPattern:
+        out.hatch = EmfBrush::Hatch::Cross;
+        return true;
+    case Qt::DiagCrossPattern:
+        out.hatch = EmfBrush::Hatch::DiagonalCross;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -242,18 +275,19 @@ void EmfPaintEngine::paint(const QPainterPath &path, bool filled)
 
 void EmfPaintEngine::rasterise(const QPainterPath &path, bool filled)
 {
-    const double halfPen = m_pen.style() == Qt::NoPen
-                               ? 0.0
-                               : std::max(1.0, m_pen.widthF() * (m_pen.isCosmetic() ? 1.0 : scaleOf(m_transform))) / 2;
-    const QRectF bounds = m_transform.mapRect(path.controlPointRect()).adjusted(-halfPen - 2, -halfPen - 2,
-                                                                                 halfPen + 2, halfPen + 2);
+    const double halfPen =
+        m_pen.style() == Qt::NoPen
+            ? 0.0
+            : std::max(1.0, m_pen.widthF() * (m_pen.isCosmetic() ? 1.0 : scaleOf(m_transform))) / 2;
+    const QRectF bounds = m_transform.mapRect(path.controlPointRect())
+                              .adjusted(-halfPen - 2, -halfPen - 2, halfPen + 2, halfPen + 2);
     const QRect area = visibleArea(bounds);
     if (area.isEmpty() || (m_clipped && m_clip.isEmpty()))
         return;
     const double pixels = double(area.width()) * area.height();
     const double factor = pixels > kMaxRasterPixels ? std::sqrt(kMaxRasterPixels / pixels) : 1.0;
-    QImage image(std::max(1, int(std::ceil(area.width() * factor))), std::max(1, int(std::ceil(area.height() * factor))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::max(1, int(std::ceil(area.width() * factor))),
+                 std::max(1, int(std::ceil(area.height() * factor))), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
@@ -331,8 +365,8 @@ void EmfPaintEngine::drawLines(const QLineF *lines, int count)
         points.push_back(rounded(m_transform.map(lines[i].p1())));
         points.push_back(rounded(m_transform.map(lines[i].p2())));
     }
-    paintDevice(points, std::vector<uint32_t>(size_t(count), 2), std::vector<bool>(size_t(count), false), false,
-                false);
+    paintDevice(points, std::vector<uint32_t>(size_t(count), 2), std::vector<bool>(size_t(count), false),
+                false, false);
 }
 
 void EmfPaintEngine::drawRects(const QRectF *rects, int count)
@@ -353,9 +387,11 @@ void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &item)
     const QFont font = item.font();
     const QTransform &t = m_transform;
     const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22());
-    const bool similar = sx > 0 && std::abs(sx - sy) <= 1e-6 * sx && std::abs(t.m11() * t.m21() + t.m12() * t.m22()) <=
-                                                                          1e-6 * sx * sy && t.determinant() > 0;
-    const bool plainColour = m_pen.brush().style() == Qt::SolidPattern && opaque(m_pen.color()) && m_opacity >= 1.0;
+    const bool similar = sx > 0 && std::abs(sx - sy) <= 1e-6 * sx &&
+                         std::abs(t.m11() * t.m21() + t.m12() * t.m22()) <= 1e-6 * sx * sy &&
+                         t.determinant() > 0;
+    const bool plainColour =
+        m_pen.brush().style() == Qt::SolidPattern && opaque(m_pen.color()) && m_opacity >= 1.0;
     if (!similar || !plainColour || item.renderFlags() & QTextItem::RightToLeft) {
         // Drawn as the letters' outlines in the pen's colour.
         flushText();
@@ -406,7 +442,8 @@ void EmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &item)
     }
     const double spacing = font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0.0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         run.starts.push_back(along);
         if (pair)
             run.starts.push_back(along);
@@ -443,8 +480,8 @@ void EmfPaintEngine::rasteriseImage(const QRectF &r, const QImage &image)
         return;
     const double pixels = double(area.width()) * area.height();
     const double factor = pixels > kMaxRasterPixels ? std::sqrt(kMaxRasterPixels / pixels) : 1.0;
-    QImage out(std::max(1, int(std::ceil(area.width() * factor))), std::max(1, int(std::ceil(area.height() * factor))),
-               QImage::Format_ARGB32_Premultiplied);
+    QImage out(std::max(1, int(std::ceil(area.width() * factor))),
+               std::max(1, int(std::ceil(area.height() * factor))), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return;
     out.fill(Qt::transparent);
@@ -464,7 +501,8 @@ void EmfPaintEngine::rasteriseImage(const QRectF &r, const QImage &image)
     m_rec.BlendedPicture(area, out);
 }
 
-void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags)
+void EmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr,
+                               Qt::ImageConversionFlags)
 {
     flushText();
     if (image.isNull() || r.isEmpty() || (m_clipped && m_clip.isEmpty()))

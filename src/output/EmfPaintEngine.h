@@ -3,7 +3,6 @@
 #include "output/EmfRecorder.h"
 
 #include <QBrush>
-#include <QFont>
 #include <QPaintEngine>
 #include <QPen>
 #include <QRegion>
@@ -32,7 +31,8 @@ public:
     void drawLines(const QLineF *lines, int count) override;
     void drawRects(const QRectF *rects, int count) override;
     void drawTextItem(const QPointF &p, const QTextItem &item) override;
-    void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags flags) override;
+    void drawImage(const QRectF &r, const QImage &image, const QRectF &sr,
+                   Qt::ImageConversionFlags flags) override;
     void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override;
 
     int TextCount() const { return m_texts; }
@@ -44,7 +44,7 @@ private:
         QString text;
         std::vector<double> starts; // each unit's start along the baseline
         double end = 0;
-        QPointF origin, direction;  // device pixels
+        QPointF origin, direction; // device pixels
         EmfFont font;
         QRgb colour = 0;
     };
@@ -68,7 +68,6 @@ private:
     QSize m_size;
     QPen m_pen;
     QBrush m_brush;
-    QFont m_font;
     QTransform m_transform;
     QPointF m_brushOrigin;
     double m_opacity = 1.0;

@@ -3,8 +3,6 @@
 #include <QHash>
 
 #include <uemf.h>
-#include <uemf_endian.h>
-#include <uemf_safe.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -148,7 +146,8 @@ EmfRecorder::EmfRecorder(QSize size, QRect frame, QSize refPixels, QSize refMm, 
     desc.push_back(0);
     desc.push_back(0);
     const U_RECTL bounds = rectL(0, 0, std::max(0, size.width() - 1), std::max(0, size.height() - 1));
-    const U_RECTL rclFrame = rectL(frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height());
+    const U_RECTL rclFrame =
+        rectL(frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height());
     append(U_EMRHEADER_set(bounds, rclFrame, nullptr, U_CBSTR(desc.size()), desc.data(),
                            sizel_set(refPixels.width(), refPixels.height()),
                            sizel_set(refMm.width(), refMm.height()), 0));
@@ -229,8 +228,8 @@ uint32_t EmfRecorder::object(Cache &cache, const QByteArray &key, int kind)
         static constexpr uint32_t joins[] = {U_PS_JOIN_ROUND, U_PS_JOIN_BEVEL, U_PS_JOIN_MITER};
         uint32_t style = dashes[pen[2]];
         style |= pen[1] > 0 ? U_PS_GEOMETRIC | caps[pen[3]] | joins[pen[4]] : U_PS_COSMETIC;
-        PU_EXTLOGPEN elp =
-            extlogpen_set(style, uint32_t(std::max(1, pen[1])), U_BS_SOLID, colourRef(QRgb(pen[0])), 0, 0, nullptr);
+        PU_EXTLOGPEN elp = extlogpen_set(style, uint32_t(std::max(1, pen[1])), U_BS_SOLID,
+                                         colourRef(QRgb(pen[0])), 0, 0, nullptr);
         if (elp)
             record = extcreatepen_set(&handle, m_handles->table, nullptr, 0, nullptr, elp);
         std::free(elp);
@@ -241,9 +240,9 @@ uint32_t EmfRecorder::object(Cache &cache, const QByteArray &key, int kind)
         int32_t brush[2];
         std::memcpy(brush, d, sizeof brush);
         const bool hatched = brush[1] >= 0;
-        record = createbrushindirect_set(
-            &handle, m_handles->table,
-            logbrush_set(hatched ? U_BS_HATCHED : U_BS_SOLID, colourRef(QRgb(brush[0])), hatched ? brush[1] : 0));
+        record = createbrushindirect_set(&handle, m_handles->table,
+                                         logbrush_set(hatched ? U_BS_HATCHED : U_BS_SOLID,
+                                                      colourRef(QRgb(brush[0])), hatched ? brush[1] : 0));
         break;
     }
     default: {
@@ -255,13 +254,14 @@ uint32_t EmfRecorder::object(Cache &cache, const QByteArray &key, int kind)
         std::vector<uint16_t> name = utf16Padded(face, U_LF_FACESIZE);
         std::vector<uint16_t> full = utf16Padded(face, U_LF_FULLFACESIZE);
         std::vector<uint16_t> style(U_LF_FACESIZE, 0);
-        const U_LOGFONT lf = logfont_set(-f[0], 0, f[1], f[1], f[2], uint8_t(f[3]), 0, 0,
-                                         U_DEFAULT_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
-                                         U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_DONTCARE, name.data());
+        const U_LOGFONT lf = logfont_set(-f[0], 0, f[1], f[1], f[2], uint8_t(f[3]), 0, 0, U_DEFAULT_CHARSET,
+                                         U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY,
+                                         U_DEFAULT_PITCH | U_FF_DONTCARE, name.data());
         U_PANOSE panose;
         std::memset(&panose, 0, sizeof panose);
         U_LOGFONT_PANOSE elfw = logfont_panose_set(lf, full.data(), style.data(), 0, panose);
-        record = extcreatefontindirectw_set(&handle, m_handles->table, nullptr, reinterpret_cast<const char *>(&elfw));
+        record = extcreatefontindirectw_set(&handle, m_handles->table, nullptr,
+                                            reinterpret_cast<const char *>(&elfw));
         break;
     }
     }
@@ -293,7 +293,8 @@ void EmfRecorder::SelectNoPen()
 void EmfRecorder::SelectBrush(const EmfBrush &brush)
 {
     const int32_t k[2] = {int32_t(brush.colour & 0xFFFFFF), int32_t(brush.hatch)};
-    if (const uint32_t h = object(*m_brushes, QByteArray(reinterpret_cast<const char *>(k), sizeof k), BrushKind))
+    if (const uint32_t h =
+            object(*m_brushes, QByteArray(reinterpret_cast<const char *>(k), sizeof k), BrushKind))
         select(h, m_brush);
 }
 
@@ -317,10 +318,12 @@ void EmfRecorder::PolyPolygon(const std::vector<QPoint> &points, const std::vect
     const U_RECTL bounds = boundsOf(points);
     if (fitsShort(points)) {
         const std::vector<U_POINT16> pts = shortPoints(points);
-        append(U_EMRPOLYPOLYGON16_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()), pts.data()));
+        append(U_EMRPOLYPOLYGON16_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()),
+                                      pts.data()));
     } else {
         const std::vector<U_POINTL> pts = longPoints(points);
-        append(U_EMRPOLYPOLYGON_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()), pts.data()));
+        append(U_EMRPOLYPOLYGON_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()),
+                                    pts.data()));
     }
 }
 
@@ -331,21 +334,22 @@ void EmfRecorder::PolyPolyline(const std::vector<QPoint> &points, const std::vec
     const U_RECTL bounds = boundsOf(points);
     if (fitsShort(points)) {
         const std::vector<U_POINT16> pts = shortPoints(points);
-        append(
-            U_EMRPOLYPOLYLINE16_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()), pts.data()));
+        append(U_EMRPOLYPOLYLINE16_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()),
+                                       pts.data()));
     } else {
         const std::vector<U_POINTL> pts = longPoints(points);
-        append(U_EMRPOLYPOLYLINE_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()), pts.data()));
+        append(U_EMRPOLYPOLYLINE_set(bounds, uint32_t(counts.size()), counts.data(), uint32_t(pts.size()),
+                                     pts.data()));
     }
 }
 
-void EmfRecorder::Text(QPoint origin, const QString &text, const std::vector<int32_t> &advances, const EmfFont &font,
-                       QRgb colour)
+void EmfRecorder::Text(QPoint origin, const QString &text, const std::vector<int32_t> &advances,
+                       const EmfFont &font, QRgb colour)
 {
     if (text.isEmpty() || advances.size() != size_t(text.size()) || !m_valid)
         return;
-    const int32_t fields[4] = {std::clamp(font.emHeight, 1, 100000), font.escapement, std::clamp(font.weight, 0, 1000),
-                               font.italic};
+    const int32_t fields[4] = {std::clamp(font.emHeight, 1, 100000), font.escapement,
+                               std::clamp(font.weight, 0, 1000), font.italic};
     QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
     const QString face = font.face.left(U_LF_FACESIZE - 1);
     key.append(reinterpret_cast<const char *>(face.constData()), face.size() * qsizetype(sizeof(QChar)));
@@ -368,7 +372,8 @@ void EmfRecorder::Text(QPoint origin, const QString &text, const std::vector<int
         m_valid = false;
         return;
     }
-    append(U_EMREXTTEXTOUTW_set(rectL(0, 0, -1, -1), U_GM_COMPATIBLE, 1.0f, 1.0f, reinterpret_cast<PU_EMRTEXT>(emrtext)));
+    append(U_EMREXTTEXTOUTW_set(rectL(0, 0, -1, -1), U_GM_COMPATIBLE, 1.0f, 1.0f,
+                                reinterpret_cast<PU_EMRTEXT>(emrtext)));
     std::free(emrtext);
 }
 
@@ -382,9 +387,10 @@ void EmfRecorder::Picture(const QRect &target, const QImage &image)
         return;
     }
     const U_RECTL bounds = rectL(target.left(), target.top(), target.right(), target.bottom());
-    append(U_EMRSTRETCHDIBITS_set(bounds, pointL(target.topLeft()), point32_set(target.width(), target.height()),
-                                  point32_set(0, 0), point32_set(dib.rows.width(), dib.rows.height()),
-                                  U_DIB_RGB_COLORS, U_SRCCOPY, dib.info, dib.bytes(), dib.pixels()));
+    append(U_EMRSTRETCHDIBITS_set(bounds, pointL(target.topLeft()),
+                                  point32_set(target.width(), target.height()), point32_set(0, 0),
+                                  point32_set(dib.rows.width(), dib.rows.height()), U_DIB_RGB_COLORS,
+                                  U_SRCCOPY, dib.info, dib.bytes(), dib.pixels()));
 }
 
 void EmfRecorder::BlendedPicture(const QRect &target, const QImage &image)
@@ -484,56 +490,4 @@ QByteArray EmfRecorder::Finish()
     header->nHandles = uint16_t(std::min<uint32_t>(m_handles->table->peak + 1, 0xFFFF));
     header->nPalEntries = 0;
     return m_data;
-}
-
-bool ReadEmf(const QByteArray &bytes, EmfContents &out)
-{
-    out = EmfContents();
-    const char *const begin = bytes.constData();
-    const char *const limit = begin + bytes.size();
-    if (bytes.size() < qsizetype(sizeof(U_EMRHEADER)))
-        return false;
-    const auto *header = reinterpret_cast<const U_EMRHEADER *>(begin);
-    if (header->emr.iType != U_EMR_HEADER || header->dSignature != U_ENHMETA_SIGNATURE ||
-        header->nBytes != uint32_t(bytes.size()))
-        return false;
-    out.bounds = QRect(QPoint(header->rclBounds.left, header->rclBounds.top),
-                       QPoint(header->rclBounds.right, header->rclBounds.bottom));
-    out.frame = QRect(header->rclFrame.left, header->rclFrame.top, header->rclFrame.right - header->rclFrame.left,
-                      header->rclFrame.bottom - header->rclFrame.top);
-    out.handles = header->nHandles;
-    bool ended = false;
-    for (const char *at = begin; at < limit && !ended;) {
-        uint32_t size = 0, type = 0;
-        // torev 1: the record is in this machine's (little-endian) order.
-        if (!U_emf_record_sizeok(at, limit, &size, &type, 1) || !U_emf_record_safe(at))
-            return false;
-        ++out.records;
-        switch (type) {
-        case U_EMR_EXTCREATEPEN:
-        case U_EMR_CREATEBRUSHINDIRECT:
-        case U_EMR_EXTCREATEFONTINDIRECTW: ++out.objectsMade; break;
-        case U_EMR_DELETEOBJECT: ++out.objectsDeleted; break;
-        case U_EMR_POLYPOLYGON16:
-        case U_EMR_POLYPOLYLINE16:
-        case U_EMR_POLYPOLYGON:
-        case U_EMR_POLYPOLYLINE: ++out.shapes; break;
-        case U_EMR_STRETCHDIBITS:
-        case U_EMR_ALPHABLEND: ++out.pictures; break;
-        case U_EMR_EXTTEXTOUTW: {
-            const auto *text = reinterpret_cast<const U_EMREXTTEXTOUTW *>(at);
-            const uint64_t end = uint64_t(text->emrtext.offString) + uint64_t(text->emrtext.nChars) * 2;
-            if (end > size)
-                return false;
-            QString s(qsizetype(text->emrtext.nChars), Qt::Uninitialized);
-            std::memcpy(s.data(), at + text->emrtext.offString, size_t(text->emrtext.nChars) * 2);
-            out.texts << s;
-            break;
-        }
-        case U_EMR_EOF: ended = at + size == limit; break;
-        default: break;
-        }
-        at += size;
-    }
-    return ended && out.records == header->nRecords;
 }

@@ -7,7 +7,6 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +26,15 @@ struct EmfPen {
 
 // A GDI brush: a solid colour or a hatch in a colour.
 struct EmfBrush {
-    enum class Hatch : int8_t { None = -1, Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal, Cross, DiagonalCross };
+    enum class Hatch : int8_t {
+        None = -1,
+        Horizontal,
+        Vertical,
+        ForwardDiagonal,
+        BackwardDiagonal,
+        Cross,
+        DiagonalCross
+    };
     QRgb colour = 0;
     Hatch hatch = Hatch::None;
 };
@@ -88,9 +95,6 @@ public:
     // Ends the metafile and returns its bytes (empty when it is not valid).
     QByteArray Finish();
 
-    // Record count so far (the header included).
-    uint32_t RecordCount() const { return m_records; }
-
 private:
     struct Cache;
     bool append(char *record);
@@ -112,21 +116,3 @@ private:
     int m_savedWinding = -1;
     QRgb m_savedTextColour = 0xFFFFFFFF;
 };
-
-// What a metafile holds, as read back record by record.
-struct EmfContents {
-    QRect bounds; // device pixels, edges included
-    QRect frame;  // hundredths of a millimetre
-    uint32_t records = 0;
-    int handles = 0;   // the header's handle count
-    int objectsMade = 0;
-    int objectsDeleted = 0;
-    int shapes = 0;    // polygon and polyline records
-    int pictures = 0;  // bitmap records, opaque or blended
-    QStringList texts; // the strings of the text records
-};
-
-// Reads an enhanced metafile with libuemf's record checks. False when a
-// record is malformed or cut off, the header's counts disagree with the
-// records, or the end record is missing.
-bool ReadEmf(const QByteArray &bytes, EmfContents &out);

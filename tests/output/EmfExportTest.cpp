@@ -1,7 +1,7 @@
 #include "model/PlotInfo.h"
 #include "model/VokUnit.h"
+#include "output/EmfContents.h"
 #include "output/EmfPaintDevice.h"
-#include "output/EmfRecorder.h"
 #include "output/ImageExport.h"
 #include "platform/UiPrompter.h"
 #include "test_env.h"
@@ -19,8 +19,8 @@
 namespace
 {
 
-constexpr int32_t kShapeRed = 0x0000FF;   // COLORREF
-constexpr int32_t kRoadGreen = 0x00C000;  // COLORREF
+constexpr int32_t kShapeRed = 0x0000FF;  // COLORREF
+constexpr int32_t kRoadGreen = 0x00C000; // COLORREF
 constexpr QRgb kShapeRgb = 0xFFFF0000;
 constexpr QRgb kRoadRgb = 0xFF00C000;
 
@@ -211,7 +211,8 @@ TEST(EmfExport, AWidenedPictureClipsTheMapToTheRange)
     const QByteArray svg = thirdPartySvg(file);
     const int top = (range.width() - range.height()) / 2;
     EXPECT_TRUE(svg.contains("clip-path="));
-    EXPECT_TRUE(svg.contains(QStringLiteral("M 0.0000,%1.0000 L %2.0000,%1.0000").arg(top).arg(range.width()).toLatin1()))
+    EXPECT_TRUE(svg.contains(
+        QStringLiteral("M 0.0000,%1.0000 L %2.0000,%1.0000").arg(top).arg(range.width()).toLatin1()))
         << svg.left(600).constData();
 }
 
