@@ -39,12 +39,12 @@ std::vector<CVokText> Labels(int n, int decoratedEvery)
 
 // warm: the labels were drawn at this scale before (a redraw); else every
 // iteration draws at a slightly different scale, as while zooming.
-void DrawLabels(benchmark::State &state, int decoratedEvery, bool warm)
+void DrawLabels(benchmark::State &state, int decoratedEvery, bool warm, double pixelsPerMm = 1080.0 / 210.0)
 {
     const std::vector<CVokText> labels = Labels(int(state.range(0)), decoratedEvery);
     QImage image(1920, 1080, QImage::Format_RGB32);
     DrawContext ctx;
-    ctx.pixelsPerMm = 1080.0 / 210.0;
+    ctx.pixelsPerMm = pixelsPerMm;
     CPlotInfo plot;
     RenderConfig cfg;
     const ColourModes colours;
@@ -85,6 +85,13 @@ void BM_DrawMixedLabelsAtNewScale(benchmark::State &state)
     DrawLabels(state, 10, false);
 }
 BENCHMARK(BM_DrawMixedLabelsAtNewScale)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Every label decorated, at the size a 600 dpi print or export draws them.
+void BM_DrawDecoratedLabelsAt600Dpi(benchmark::State &state)
+{
+    DrawLabels(state, 1, false, 600.0 / 25.4);
+}
+BENCHMARK(BM_DrawDecoratedLabelsAt600Dpi)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The box of every label, as a click on the map measures them.
 void BM_TextBoxes(benchmark::State &state)
