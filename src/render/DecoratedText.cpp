@@ -4,6 +4,7 @@
 #include "model/FontMenu.h"
 #include "render/ColourModes.h"
 #include "render/DrawContext.h"
+#include "render/OutlineRaster.h"
 #include "render/TextLayout.h"
 
 #include <QPainter>
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -129,77 +129,18 @@ void Paint(QPainter &p, const QPainterPath &path, const QPen &pen, const QColor 
         p.fillPath(path, *fill);
 }
 
-// Fills path (nonzero rule) in colour over image, whose top-left pixel lies
-// at origin in path coordinates, one column of the image at a time, each
-// with only the subpaths that reach it. The antialiasing rasterizer keeps
-// the cells of a row in a list it walks for every edge it records, so one
-// fill of a wide outline costs about the square of the edges crossing a
-// row. A closed subpath wholly left or right of a column adds nothing to
-// its pixels, so the columns come out exactly as one fill paints them.
-void FillInColumns(QImage &image, QPointF origin, const QPainterPath &path, const QColor &colour)
-{
-    struct Subpath
-    {
-        int first, end; // element range
-        double left, right;
-    };
-    std::vector<Subpath> subpaths;
-    const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element &e = path.elementAt(i);
-        if (e.isMoveTo() || subpaths.empty())
-            subpaths.push_back({i, i, e.x, e.x});
-        Subpath &s = subpaths.back();
-        s.end = i + 1;
-        s.left = std::min(s.left, e.x);
-        s.right = std::max(s.right, e.x);
-    }
-    constexpr int kColumn = 32;
-    QPainterPath part;
-    for (int x = 0; x < image.width(); x += kColumn) {
-        const int width = std::min(kColumn, image.width() - x);
-        // A pixel's cells take in edges up to a pixel away.
-        const double from = origin.x() + x - 1, to = origin.x() + x + width + 1;
-        part.clear();
-        part.setFillRule(Qt::WindingFill);
-        for (const Subpath &s : subpaths) {
-            if (s.right < from || s.left > to)
-                continue;
-            for (int i = s.first; i < s.end; ++i) {
-                const QPainterPath::Element &e = path.elementAt(i);
-                if (e.isMoveTo())
-                    part.moveTo(e);
-                else if (e.isLineTo())
-                    part.lineTo(e);
-                else if (e.isCurveTo() && i + 2 < s.end) {
-                    part.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
-                    i += 2;
-                }
-            }
-        }
-        if (part.isEmpty())
-            continue;
-        QImage column(image.bits() + x * 4, width, image.height(), image.bytesPerLine(), image.format());
-        QPainter p(&column);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.translate(-origin.x() - x, -origin.y());
-        p.fillPath(part, colour);
-    }
-}
-
 // The outlined letters on a transparent premultiplied image covering area
-// (in path coordinates): the same pixels as Paint.
+// (in path coordinates): what Paint draws, to a level or two at the edges.
 QImage PaintedTile(const QPainterPath &path, const QRect &area, const QPen &pen, const QColor *fill)
 {
     QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
-    QPainterPathStroker stroker(pen);
-    FillInColumns(tile, area.topLeft(), stroker.createStroke(path), pen.color());
+    OutlineRaster raster(area.size());
+    raster.AddPath(QPainterPathStroker(pen).createStroke(path), area.topLeft());
+    raster.Blend(tile, pen.color());
     if (fill) {
-        QPainter p(&tile);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.translate(-area.topLeft());
-        p.fillPath(path, *fill);
+        raster.AddPath(path, area.topLeft());
+        raster.Blend(tile, *fill);
     }
     return tile;
 }

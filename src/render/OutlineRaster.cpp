@@ -1,0 +1,126 @@
+#include "render/OutlineRaster.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// v * a / 255 for bytes, rounded as Qt's own blending does.
+inline uint ByteMul(uint v, uint a)
+{
+    const uint t = v * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// A point moved to the image and rounded to 1/64 pixel, the precision of
+// Qt's rasterizer input.
+inline QPointF Placed(QPointF p, QPointF origin)
+{
+    p = p / 2.0 - origin;
+    return {std::round(p.x() * 64.0) / 64.0, std::round(p.y() * 64.0) / 64.0};
+}
+
+} // namespace
+
+OutlineRaster::OutlineRaster(QSize size)
+    : m_width(std::max(0, size.width())), m_height(std::max(0, size.height())),
+      m_area(size_t(m_width + 2) * size_t(m_height), 0.0f)
+{
+}
+
+void OutlineRaster::AddPath(const QPainterPath &path, QPointF origin)
+{
+    // Flattening at twice the size gives the tolerance of Qt's fill.
+    for (const QPolygonF &polygon : path.toSubpathPolygons(QTransform::fromScale(2.0, 2.0))) {
+        if (polygon.size() < 2)
+            continue;
+        QPointF from = Placed(polygon.back(), origin);
+        for (const QPointF &p : polygon) {
+            const QPointF to = Placed(p, origin);
+            AddLine(from, to);
+            from = to;
+        }
+    }
+}
+
+void OutlineRaster::AddLine(QPointF a, QPointF b)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()) ||
+        a.y() == b.y())
+        return;
+    float dir = 1.0f;
+    if (a.y() > b.y()) {
+        std::swap(a, b);
+        dir = -1.0f;
+    }
+    const double dxdy = (b.x() - a.x()) / (b.y() - a.y());
+    const int firstRow = int(std::max(0.0, std::floor(a.y())));
+    const int endRow = int(std::min(double(m_height), std::ceil(b.y())));
+    const double right = m_width;
+    for (int y = firstRow; y < endRow; ++y) {
+        const double top = std::max(double(y), a.y()), bottom = std::min(double(y + 1), b.y());
+        if (!(bottom > top))
+            continue;
+        // Left of the image an edge still covers the row to its right.
+        const double xTop = std::clamp(a.x() + (top - a.y()) * dxdy, 0.0, right);
+        const double xBottom = std::clamp(a.x() + (bottom - a.y()) * dxdy, 0.0, right);
+        const double d = (bottom - top) * dir;
+        float *row = m_area.data() + size_t(y) * size_t(m_width + 2);
+        const double l = std::min(xTop, xBottom), r = std::max(xTop, xBottom);
+        const int li = int(l), ri = int(std::ceil(r));
+        if (ri <= li + 1) {
+            // Within one pixel: its share right of the edge, the rest to the next.
+            const double mid = 0.5 * (xTop + xBottom) - li;
+            row[li] += float(d * (1.0 - mid));
+            row[li + 1] += float(d * mid);
+            continue;
+        }
+        // Across pixels: the covered area grows as a ramp from l to r.
+        const double slope = 1.0 / (r - l);
+        const double lf = l - li, rf = r - (ri - 1);
+        const double first = 0.5 * slope * (1.0 - lf) * (1.0 - lf);
+        const double last = 0.5 * slope * rf * rf;
+        row[li] += float(d * first);
+        if (ri == li + 2) {
+            row[li + 1] += float(d * (1.0 - first - last));
+        } else {
+            const double second = slope * (1.5 - lf);
+            row[li + 1] += float(d * (second - first));
+            for (int x = li + 2; x < ri - 1; ++x)
+                row[x] += float(d * slope);
+            const double beforeLast = second + (ri - li - 3) * slope;
+            row[ri - 1] += float(d * (1.0 - beforeLast - last));
+        }
+        row[ri] += float(d * last);
+    }
+}
+
+void OutlineRaster::Blend(QImage &image, const QColor &colour)
+{
+    const QRgb src = qPremultiply(colour.rgba());
+    const uint sr = qRed(src), sg = qGreen(src), sb = qBlue(src), sa = qAlpha(src);
+    const int width = std::min(m_width, image.width()), height = std::min(m_height, image.height());
+    for (int y = 0; y < height; ++y) {
+        float *row = m_area.data() + size_t(y) * size_t(m_width + 2);
+        QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        float sum = 0.0f;
+        for (int x = 0; x < width; ++x) {
+            sum += row[x];
+            const uint cover = uint(std::min(255.0f, std::abs(sum) * 255.0f + 0.5f));
+            if (cover == 0)
+                continue;
+            const uint a = ByteMul(sa, cover);
+            const QRgb dst = out[x];
+            const uint keep = 255 - a;
+            out[x] = qRgba(int(ByteMul(sr, cover) + ByteMul(qRed(dst), keep)),
+                           int(ByteMul(sg, cover) + ByteMul(qGreen(dst), keep)),
+                           int(ByteMul(sb, cover) + ByteMul(qBlue(dst), keep)), int(a + ByteMul(qAlpha(dst), keep)));
+        }
+    }
+    std::fill(m_area.begin(), m_area.end(), 0.0f);
+}
