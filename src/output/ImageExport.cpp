@@ -1,5 +1,7 @@
 #include "output/ImageExport.h"
 
+#include "output/PrintJob.h"
+
 #include "model/PlotInfo.h"
 #include "model/VokUnit.h"
 #include "platform/ImageLib.h"
@@ -379,9 +381,10 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
             error = tr("%1: cannot be written").arg(fileName);
             return false;
         }
-        const QSize page(pdf.width(), pdf.height());
-        src.screen = PrintContext(page, pdf.logicalDpiX(), pdf.logicalDpiY(), plot.PlotScale);
-        drawInto(p, src, src.screen, OutputMode::ImageAsDisplayed, QRect(QPoint(0, 0), page));
+        // The page is drawn as a printer would draw it: print widths, print
+        // corrections, no grid or marks (device widths meant for a screen
+        // would be hairlines at the PDF's resolution).
+        DrawPrintPage(p, QSize(pdf.width(), pdf.height()), pdf.logicalDpiX(), pdf.logicalDpiY(), unit, plot, cfg);
         if (!p.end()) {
             error = tr("%1: cannot be written").arg(fileName);
             return false;

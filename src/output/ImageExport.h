@@ -68,10 +68,10 @@ struct EmfReference {
 EmfReference EmfReferenceScreen();
 
 // Renders the whole paper of the drawing to fileName, its type from the
-// extension, as displayed (output mode 2; a metafile always with mode 1):
-// raster, EMF and SVG pictures of
-// width x height pixels (the paper fitted and centred), PDF at true size on a
-// page of the paper's size. False with error set on failure.
+// extension: raster, EMF and SVG pictures of width x height pixels (the paper
+// fitted and centred) as displayed (output mode 2; a metafile always with
+// mode 1), PDF at true size on a page of the paper's size, drawn by the print
+// pass as on a printer. False with error set on failure.
 bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig &cfg,
                  const QString &fileName, QSize pixels, int jpegQuality, QString &error);
 

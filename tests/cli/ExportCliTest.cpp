@@ -46,7 +46,7 @@ QString savedDocument(const QString &dir)
 }
 
 // A4 landscape at 10 m a mm: a red box left of the middle, a blue band
-// right of it and a Japanese text below.
+// right of it, a wide black line above and a Japanese text below.
 QString mapDocument(const QString &dir)
 {
     CTesmorDoc doc;
@@ -64,6 +64,13 @@ QString mapDocument(const QString &dir)
     band.MLineNakaColor = 0xFF0000; // COLORREF blue
     band.MLineID = unit.NewLineId();
     unit.lines.Append(std::move(band));
+    CVokLine line; // a black line of width class 10, 90 mm above the middle
+    line.MLineType = 0;
+    line.MLinePnt = {{-500, -900}, {500, -900}};
+    line.MLineWide = 10;
+    line.MLineColor = 0;
+    line.MLineID = unit.NewLineId();
+    unit.lines.Append(std::move(line));
     CVokText text;
     text.MTextstr = QStringLiteral("駅前通り");
     text.MTextpntX = 0;
@@ -231,6 +238,16 @@ TEST(ExportCli, PdfReadByPopplerAsTrueSizeWithRealJapaneseText)
         for (int x = page.width() / 2 - int(20 * ppmm); x < page.width() / 2 + int(20 * ppmm); ++x)
             darkBelow += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
     EXPECT_GT(darkBelow, 50);
+
+    // The page is drawn as printed: the line takes the print width of its
+    // class (20 pixels at the PDF's 600 dpi, 0.85 mm), not the screen's 4.
+    const QImage fine = PdfTools::Render(out, 300);
+    ASSERT_FALSE(fine.isNull());
+    const QPoint onLine = pixelAt(fine.size(), 300 / 25.4, 0, -90);
+    int thickness = 0;
+    for (int y = onLine.y() - 30; y <= onLine.y() + 30; ++y)
+        thickness += qGray(fine.pixel(onLine.x(), y)) < 128 ? 1 : 0;
+    EXPECT_NEAR(thickness, 10, 1);
 }
 
 // Qt's own SVG renderer shows the SVG export with the colours of the PNG
