@@ -35,6 +35,7 @@ OutlineRaster::OutlineRaster(QSize size)
 
 void OutlineRaster::AddPath(const QPainterPath &path, QPointF origin)
 {
+    m_oddEven = path.fillRule() == Qt::OddEvenFill;
     // Flattening at twice the size gives the tolerance of Qt's fill.
     for (const QPolygonF &polygon : path.toSubpathPolygons(QTransform::fromScale(2.0, 2.0))) {
         if (polygon.size() < 2)
@@ -53,6 +54,30 @@ void OutlineRaster::AddLine(QPointF a, QPointF b)
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()) ||
         a.y() == b.y())
         return;
+    const double right = m_width;
+    if (a.x() >= right && b.x() >= right)
+        return; // no pixel lies right of it
+    // A piece beyond an image side goes in as its own part: a piece right of
+    // the image is left out; one left of it covers the whole row to its
+    // right, as an upright edge along the left side does.
+    for (const double side : {0.0, right}) {
+        if ((a.x() - side) * (b.x() - side) < 0.0) {
+            QPointF cut = a + (b - a) * ((side - a.x()) / (b.x() - a.x()));
+            cut.setX(side);
+            AddLine(a, cut);
+            AddLine(cut, b);
+            return;
+        }
+    }
+    if (a.x() <= 0.0 && b.x() <= 0.0) {
+        a.setX(0.0);
+        b.setX(0.0);
+    }
+    AddInside(a, b);
+}
+
+void OutlineRaster::AddInside(QPointF a, QPointF b)
+{
     float dir = 1.0f;
     if (a.y() > b.y()) {
         std::swap(a, b);
@@ -66,7 +91,6 @@ void OutlineRaster::AddLine(QPointF a, QPointF b)
         const double top = std::max(double(y), a.y()), bottom = std::min(double(y + 1), b.y());
         if (!(bottom > top))
             continue;
-        // Left of the image an edge still covers the row to its right.
         const double xTop = std::clamp(a.x() + (top - a.y()) * dxdy, 0.0, right);
         const double xBottom = std::clamp(a.x() + (bottom - a.y()) * dxdy, 0.0, right);
         const double d = (bottom - top) * dir;
@@ -111,7 +135,12 @@ void OutlineRaster::Blend(QImage &image, const QColor &colour)
         float sum = 0.0f;
         for (int x = 0; x < width; ++x) {
             sum += row[x];
-            const uint cover = uint(std::min(255.0f, std::abs(sum) * 255.0f + 0.5f));
+            float area = std::abs(sum);
+            if (m_oddEven) {
+                area = std::fmod(area, 2.0f);
+                area = area > 1.0f ? 2.0f - area : area;
+            }
+            const uint cover = uint(std::min(255.0f, area * 255.0f + 0.5f));
             if (cover == 0)
                 continue;
             const uint a = ByteMul(sa, cover);

@@ -9,7 +9,7 @@ class QColor;
 class QImage;
 class QPainterPath;
 
-// Antialiased fills of closed outlines by the nonzero rule into a
+// Antialiased fills of closed outlines into a
 // premultiplied image, for outlines that pile many edges onto the same rows
 // (the wide strokes round letters). Every edge adds the signed area it
 // bounds to the pixels it crosses; a running sum along a row then gives
@@ -22,7 +22,8 @@ public:
     explicit OutlineRaster(QSize size);
 
     // Adds the outlines of path, whose point origin lands on the top-left
-    // corner of the image. Curves are flattened as finely as Qt's fill does.
+    // corner of the image, to be filled by its fill rule. Curves are
+    // flattened as finely as Qt's fill does.
     void AddPath(const QPainterPath &path, QPointF origin);
     // Blends colour over image (Format_ARGB32_Premultiplied, of the size
     // given) in proportion to the area covered, and starts a new fill.
@@ -30,8 +31,11 @@ public:
 
 private:
     void AddLine(QPointF a, QPointF b);
+    // An edge with both ends within the image's columns.
+    void AddInside(QPointF a, QPointF b);
 
     int m_width = 0;
     int m_height = 0;
+    bool m_oddEven = false;
     std::vector<float> m_area; // per row m_width + 2 entries: the changes of covered area along it
 };
