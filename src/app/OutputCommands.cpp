@@ -7,6 +7,7 @@
 #include "editor/ToolCommands.h"
 #include "editor/ToolController.h"
 #include "model/TesmorDoc.h"
+#include "render/LayerSpan.h"
 #include "output/ClipboardImage.h"
 #include "output/ImageExport.h"
 #include "output/PageSetDg.h"
@@ -197,7 +198,7 @@ void COutputCommands::OnPasteImage()
     if (PasteBitmapAsImage(m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), bitmap, pixelsPerMm,
                            m_prompter) == 0)
         return;
-    view.DrawingChanged();
+    view.DrawingChanged(SpanOfSelection(m_doc.Unit(), m_doc.Selection())); // the new image, selected
 }
 
 void COutputCommands::OnPageSetup()

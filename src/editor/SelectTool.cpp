@@ -29,7 +29,9 @@ void SelectTool::Move(CTesmorView &view, const ToolInput &)
     if (sel.DragMode != 0 || view.CursorClient == view.AnchorClient)
         return;
     view.DraggingSelection = true;
-    view.RebuildSceneCache(); // the drawing without the selection, once per drag
+    // The drawing without the selection, once per drag: only the layers of
+    // the selection are drawn again.
+    view.RefreshLayers(SpanOfSelection(view.Document().Unit(), sel));
 }
 
 void SelectTool::Release(CTesmorView &view, const ToolInput &)

@@ -138,25 +138,46 @@ void CTesmorView::RefreshDrawing()
     viewport()->update();
 }
 
+void CTesmorView::RefreshLayers(LayerSpan changed)
+{
+    RenderScene(changed);
+    viewport()->update();
+}
+
 void CTesmorView::RebuildSceneCache()
 {
+    m_layers.Invalidate();
+    RenderScene(LayerSpan::None());
+}
+
+void CTesmorView::RenderScene(LayerSpan changed)
+{
+    if (m_sceneStale)
+        m_layers.Invalidate();
     m_sceneStale = false;
     const QSize client = viewport()->size().expandedTo(QSize(1, 1));
-    if (m_backBuffer.size() != client)
-        m_backBuffer = QImage(client, QImage::Format_ARGB32_Premultiplied);
-    m_backBuffer.fill(palette().color(QPalette::Base));
-
     const CPlotInfo &plot = m_doc.PlotInfo();
+    const CVokSelection &sel = m_doc.Selection();
     m_ctx = Mapping();
+    const RenderConfig cfg = ScreenConfig();
+
+    // When the pictures are made anew, the split goes round the selection
+    // (what the next edit most likely touches), else the layer being edited.
+    LayerSpan hint = SpanOfSelection(m_doc.Unit(), sel);
+    if (hint.IsEmpty())
+        hint = LayerSpan::Pair(plot.Layers.Layer_Edit1, plot.Layers.Layer_Edit2);
+    const auto underlay = [&](QPainter &p) {
+        p.fillRect(QRect(QPoint(0, 0), client), palette().color(QPalette::Base));
+        if (m_doc.Grid().GridVisible)
+            DrawGrid(p, m_ctx, m_doc.Grid(), m_paperRect, cfg);
+    };
+    const DrawFilter filter = DraggingSelection ? DrawFilter::ButSelection : DrawFilter::All;
+    m_layers.Render(m_backBuffer, client, LayerScene{m_ctx, m_doc.Unit(), plot, &sel, cfg}, filter, changed, hint,
+                    underlay);
 
     QPainter p(&m_backBuffer);
-    const RenderConfig cfg = ScreenConfig();
-    if (m_doc.Grid().GridVisible)
-        DrawGrid(p, m_ctx, m_doc.Grid(), m_paperRect, cfg);
-    if (DraggingSelection)
-        DrawAllButSelection(p, m_ctx, m_doc.Unit(), plot, m_doc.Selection(), cfg);
-    else
-        DrawAll(p, m_ctx, m_doc.Unit(), plot, &m_doc.Selection(), cfg);
+    if (!DraggingSelection && !cfg.placingPart)
+        DrawSelectionMarks(p, m_ctx, m_doc.Unit(), plot, sel, cfg);
     DrawSurround(p);
 }
 
@@ -345,7 +366,9 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
         tool->Press(*this, in);
     AnchorPoint = CursorPoint = pt;
     AnchorClient = CursorClient = client;
-    RefreshDrawing();
+    // A press changes at most the selection; tools that change objects
+    // redraw them themselves.
+    RefreshLayers(LayerSpan::None());
     UpdateCursor();
     UpdateStatusPanes();
     emit toolDisplayChanged();
@@ -379,11 +402,15 @@ void CTesmorView::mouseReleaseEvent(QMouseEvent *event)
     QPoint client = event->position().toPoint();
     CursorPoint = ToPaperPoint(client, flags);
     CursorClient = client;
+    // A drag of the selection ends with the selection moved: its layers
+    // change (and BackBuffer lacks it until they are redrawn).
+    const LayerSpan moved =
+        DraggingSelection ? SpanOfSelection(m_doc.Unit(), m_doc.Selection()) : LayerSpan::None();
     if (ToolController *tool = Controller())
         tool->Release(*this, {client, CursorPoint, flags});
     m_doc.Selection().DragMode = 0;
     ButtonDown = false;
-    RefreshDrawing();
+    RefreshLayers(moved);
     UpdateCursor();
     emit toolDisplayChanged();
 }
@@ -402,7 +429,7 @@ void CTesmorView::mouseDoubleClickEvent(QMouseEvent *event)
         tool->DoubleClick(*this, {client, pt, flags});
     AnchorPoint = CursorPoint = pt;
     AnchorClient = CursorClient = client;
-    RefreshDrawing();
+    RefreshLayers(LayerSpan::None());
     emit toolDisplayChanged();
 }
 
@@ -444,7 +471,7 @@ void CTesmorView::MoveSelectionBy(int stepsX, int stepsY)
     // Images move by the grip size on the screen, in paper millimetres.
     const double px = Tolerances().grip / (m_ctx.pixelsPerMm > 0 ? m_ctx.pixelsPerMm : 1.0);
     Transforms::MoveSelection(m_doc.Unit(), sel, dx, dy, stepsX * px, stepsY * px);
-    DrawingChanged();
+    DrawingChanged(SpanOfSelection(m_doc.Unit(), sel));
 }
 
 void CTesmorView::DeleteSelection()
@@ -454,6 +481,7 @@ void CTesmorView::DeleteSelection()
         return;
     PushUndoSnapshot();
     CVokUnit &unit = m_doc.Unit();
+    const LayerSpan removed = SpanOfSelection(unit, sel);
     for (int id : sel.LineIds)
         unit.RemoveLine(id);
     for (int id : sel.TextIds)
@@ -466,7 +494,7 @@ void CTesmorView::DeleteSelection()
         unit.RemoveImage(id);
     sel.Clear();
     ClickPoints.clear();
-    DrawingChanged();
+    DrawingChanged(removed);
     emit toolDisplayChanged();
 }
 
@@ -479,6 +507,12 @@ void CTesmorView::DrawingChanged()
 {
     m_doc.SetModified(true);
     RefreshDrawing();
+}
+
+void CTesmorView::DrawingChanged(LayerSpan changed)
+{
+    m_doc.SetModified(true);
+    RefreshLayers(changed);
 }
 
 // ---------------------------------------------------------------- menu
@@ -537,7 +571,7 @@ void CTesmorView::ShowContextMenu(const QPoint &globalPos)
                     reorder(unit.lines, lid);
             }
         }
-        DrawingChanged();
+        DrawingChanged(SpanOfSelection(unit, sel));
         break;
     }
     default: emit commandRequested(id); break;

@@ -3,6 +3,7 @@
 #include "geometry/HitTest.h"
 #include "model/DbPoint.h"
 #include "render/DrawContext.h"
+#include "render/LayerCache.h"
 #include "render/RenderConfig.h"
 
 #include <QAbstractScrollArea>
@@ -21,8 +22,9 @@ class ToolController;
 // The drawing view. The drawing is rendered into BackBuffer only when it
 // changed (RefreshDrawing); every paint copies that bitmap and lets the
 // current tool draw its feedback over it, so mouse moves never re-render the
-// map. Mouse and key events become calls on the controller of the current
-// ToolMode.
+// map. An edit of known extent redraws only the layers it touched over the
+// cached pictures of the others (RefreshLayers). Mouse and key events become
+// calls on the controller of the current ToolMode.
 class CTesmorView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -63,17 +65,26 @@ public:
     // an axis as the settings and keys say; client follows the changes.
     CDbPoint ToPaperPoint(QPoint &client, int keyFlags);
 
-    // Re-renders BackBuffer and repaints the view.
+    // Re-renders the whole of BackBuffer and repaints the view: after any
+    // change whose extent is not known (mapping, settings, colour modes,
+    // layer states, grid, or objects anywhere).
     void RefreshDrawing();
     void RebuildSceneCache();
+    // Re-renders BackBuffer after a change of the objects on the layer pairs
+    // of changed only (LayerSpan::None(): no object changed, e.g. only the
+    // selection); the other layers come from the layer cache when it fits.
+    void RefreshLayers(LayerSpan changed);
     void SetPrompt(const QString &text);
 
     // Called before every change of the drawing; undo keeps its snapshots.
     void PushUndoSnapshot();
-    // The document changed: modified flag, redraw, listeners told.
+    // The document changed: modified flag, redraw, listeners told; with a
+    // span, only objects on those layer pairs changed.
     void DrawingChanged();
+    void DrawingChanged(LayerSpan changed);
 
     const QImage &BackBuffer() const { return m_backBuffer; }
+    const LayerCache &Layers() const { return m_layers; }
     const DrawContext &Context() const { return m_ctx; }
     // The mapping of the drawing onto the view at the current scale and zoom.
     DrawContext Mapping() const;
@@ -113,12 +124,14 @@ private:
     void UpdateStatusPanes();
     void UpdateCursor();
     void ShowContextMenu(const QPoint &globalPos);
+    void RenderScene(LayerSpan changed);
     void DrawSurround(QPainter &p) const;
     void DrawCross(QPainter &p) const;
 
     CTesmorDoc &m_doc;
     const SettingsStore *m_store = nullptr;
     QImage m_backBuffer;
+    LayerCache m_layers;
     bool m_sceneStale = true;
     DrawContext m_ctx;
     // The paper as last mapped (kept when the paper number has no size).

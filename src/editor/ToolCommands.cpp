@@ -14,6 +14,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
+#include "render/LayerSpan.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -187,7 +188,9 @@ bool CToolCommands::StartTool(int commandId)
     else
         m_p.view.setFocus();
     RefreshPropertyDisplay();
-    m_p.view.RefreshDrawing();
+    // A tool change touches no object (a part being placed is removed, and
+    // redrawn, by ResetTools); the selection may have been cleared.
+    m_p.view.RefreshLayers(LayerSpan::None());
     SetPrompt(QCoreApplication::translate("ToolPrompt", t->prompt));
     emit changed();
     return true;
@@ -299,6 +302,8 @@ void CToolCommands::syncMapSizeList()
 void CToolCommands::PropertyButton()
 {
     const CVokSelection &sel = m_p.doc.Selection();
+    // The dialogs change the selected object; its pairs before and after.
+    LayerSpan touched = SpanOfSelection(m_p.doc.Unit(), sel);
     if (m_p.doc.ToolMode == 0) {
         if (sel.Count != 1)
             return;
@@ -312,8 +317,9 @@ void CToolCommands::PropertyButton()
                 EditLinearObject(sel.ObjIds.front());
         }
     }
+    touched = touched.United(SpanOfSelection(m_p.doc.Unit(), sel));
     RefreshPropertyDisplay();
-    m_p.view.RefreshDrawing();
+    m_p.view.RefreshLayers(touched);
 }
 
 QString CToolCommands::ReadmePath()

@@ -58,6 +58,8 @@ struct DrawContext
         return c;
     }
 
+    bool operator==(const DrawContext &) const = default;
+
     // Truncation toward zero, clamped to the int range (NaN gives 0).
     static int TruncInt(double v)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/DrawContext.h"
+#include "render/LayerSpan.h"
 #include "render/RenderConfig.h"
 
 class QPainter;
@@ -15,14 +16,6 @@ class CVokSelection;
 
 // Which objects a pass draws.
 enum class DrawFilter { All, ButSelection, SelectionOnly };
-
-// A range of layer pairs, as index group * 16 + layer, both ends included.
-struct LayerSpan
-{
-    int first = 0;
-    int last = 255;
-    static int Index(int group, int layer) { return group * 16 + layer; }
-};
 
 void DrawPass(QPainter &p, const DrawContext &ctx, const CVokUnit &unit, const CPlotInfo &plot,
               const CVokSelection *selection, const RenderConfig &cfg, DrawFilter filter,

@@ -30,4 +30,6 @@ struct RenderConfig
 
     // Size of a selection mark, scaled on high-resolution screens.
     int MarkSize() const { return dpiAware > 144 ? 8 * dpiAware / 96 : 8; }
+
+    bool operator==(const RenderConfig &) const = default;
 };
