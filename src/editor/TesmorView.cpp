@@ -77,8 +77,8 @@ CTesmorView::CTesmorView(CTesmorDoc &doc, QWidget *parent) : QAbstractScrollArea
         pt = dlg.Result();
         return true;
     };
-    // A new or opened document: draw it at the next paint.
-    connect(&m_doc, &CTesmorDoc::changed, this, [this] {
+    // A new or opened document: draw all of it at the next paint.
+    connect(&m_doc, &CTesmorDoc::documentReset, this, [this] {
         m_sceneStale = true;
         viewport()->update();
     });

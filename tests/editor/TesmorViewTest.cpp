@@ -126,6 +126,108 @@ TEST_F(ViewFixture, ArrowKeysMoveTheSelectionByTheKeyboardStep)
     EXPECT_EQ(doc.Selection().Count, 0);
 }
 
+// Edits of one layer redraw it over the cached pictures of the others and
+// give the picture of a full redraw; a change of the mapping redraws all.
+struct LayeredViewFixture : ViewFixture
+{
+    LayeredViewFixture()
+    {
+        // Level and raised roads and translucent discs on three layers of two
+        // groups, the layer being edited (0, 2) in the middle.
+        doc.PlotInfo().Layers.Layer_Edit2 = 2;
+        for (int k = 0; k < 9; ++k) {
+            const int group = k < 6 ? 0 : 1, layer = 1 + k % 3;
+            CLineObj o;
+            o.MObjID = doc.Unit().NewObjId();
+            o.MObjType = CLineObj::Road;
+            o.MObjWide = 2;
+            o.MObjColor = 0x3080F0 + 0x101000 * k;
+            o.MObjHuchi = 1;
+            o.MObjRittai = k % 2;
+            o.MObjLayer1 = group;
+            o.MObjLayer2 = layer;
+            o.MObjPnt = {{-900.0, -500.0 + 110 * k}, {0.0, -300.0 + 90 * k}, {900.0, -450.0 + 120 * k}};
+            doc.Unit().objs.Append(std::move(o));
+            CVokLine disc;
+            disc.MLineID = doc.Unit().NewLineId();
+            disc.MLineType = 3;
+            disc.MLinePnt = {{-700.0 + 170 * k, 100.0 - 40 * k}};
+            disc.MLineParam = {160};
+            disc.MLinebNakanuri = 1;
+            disc.MLineNakaColor = 0x20C040 + 0x200010 * k;
+            disc.MLineAlpha = 50;
+            disc.MLineLayer1 = group;
+            disc.MLineLayer2 = layer;
+            doc.Unit().lines.Append(std::move(disc));
+        }
+        view.RefreshDrawing();
+    }
+
+    // The back buffer within one unit per channel of a full redraw, which
+    // then replaces it.
+    ::testing::AssertionResult matchesFullRedraw()
+    {
+        const QImage partial = view.BackBuffer().copy();
+        view.RefreshDrawing();
+        const QImage &full = view.BackBuffer();
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const QRgb a = partial.pixel(x, y), b = full.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                    std::abs(qBlue(a) - qBlue(b)) > 1)
+                    return ::testing::AssertionFailure() << "differs at " << x << "," << y;
+            }
+        return ::testing::AssertionSuccess();
+    }
+    const CLineObj &road(int k) const { return doc.Unit().objs[k]; }
+};
+
+TEST_F(LayeredViewFixture, DraggingAndDeletingRedrawOnlyTheLayersTouched)
+{
+    const int fullBefore = view.Layers().FullRenders();
+    // Road 1 lies on (0, 2): press on it, drag it down, release.
+    const CDbPoint on{-450.0, (-390.0 - 210.0) / 2};
+    QTest::mousePress(vp(), Qt::LeftButton, {}, at(on));
+    ASSERT_EQ(doc.Selection().ObjIds, std::vector<int>{road(1).MObjID});
+    QTest::mouseMove(vp(), at({on.x, on.y + 60}));
+    QTest::mouseMove(vp(), at({on.x, on.y + 150}));
+    ASSERT_TRUE(view.DraggingSelection);
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({on.x, on.y + 150}));
+    EXPECT_GT(road(1).MObjPnt[0].y, -500.0 + 110 + 100);
+    EXPECT_EQ(view.Layers().FullRenders(), fullBefore); // press, drag and release
+    EXPECT_EQ(view.Layers().Split(), LayerSpan::Pair(0, 2));
+    EXPECT_TRUE(matchesFullRedraw());
+
+    // The arrow keys and Delete.
+    const int splitBefore = view.Layers().SplitRenders();
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_TRUE(matchesFullRedraw());
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(view.Layers().SplitRenders(), splitBefore + 2);
+    EXPECT_EQ(doc.Unit().FindObj(doc.Unit().objs[1].MObjID), 1); // road 1 gone: another took its place
+    EXPECT_TRUE(matchesFullRedraw());
+}
+
+TEST_F(LayeredViewFixture, AnEditOnTwoFarLayersAndAZoomRedrawEverything)
+{
+    CVokSelection &sel = doc.Selection();
+    sel.Add(sel.ObjIds, road(0).MObjID); // (0, 1)
+    sel.Add(sel.ObjIds, road(8).MObjID); // (1, 3)
+    int full = view.Layers().FullRenders();
+    view.MoveSelectionBy(3, 2);
+    EXPECT_EQ(view.Layers().FullRenders(), ++full);
+    EXPECT_EQ(view.Layers().Split(), (LayerSpan{LayerSpan::Index(0, 1), LayerSpan::Index(1, 3)}));
+    EXPECT_TRUE(matchesFullRedraw());
+
+    // Zoomed in, then a move: the pictures of the old mapping are not used.
+    view.MoveSelectionBy(1, 0);
+    full = view.Layers().FullRenders();
+    view.Zoom = 2.0;
+    view.MoveSelectionBy(1, 0);
+    EXPECT_EQ(view.Layers().FullRenders(), full + 1);
+    EXPECT_TRUE(matchesFullRedraw());
+}
+
 } // namespace
 
 namespace {
@@ -175,6 +277,7 @@ TEST_F(ViewFixture, SelectedGroupShowsItsHandles)
     unit.lines.Append(std::move(disc));
     unit.texts.Append(std::move(label));
     unit.groups.Append(std::move(g));
+    view.RefreshDrawing();
 
     QTest::mouseClick(vp(), Qt::LeftButton, {}, at({400, 250})); // a corner of the part
     ASSERT_EQ(doc.Selection().GrpIds.size(), 1u);
