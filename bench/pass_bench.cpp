@@ -1,6 +1,7 @@
 // The drawing pass over synthetic maps: a full redraw into a screen-sized
-// back buffer and at print resolution, a click's hit test, and one frame of
-// dragging a selection over the cached rest of the map.
+// back buffer and at print resolution, a click's hit test, one frame of
+// dragging a selection over the cached rest of the map, and the redraw after
+// moving one object through the layer cache against a full one.
 #include "SyntheticMap.h"
 
 #include "geometry/HitTest.h"
@@ -8,6 +9,7 @@
 #include "model/VokSelection.h"
 #include "platform/FontMapping.h"
 #include "render/DrawAll.h"
+#include "render/LayerCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,12 +108,60 @@ void BM_DragFrame(benchmark::State &state)
     }
 }
 
+void WhiteUnderlay(QPainter &p)
+{
+    p.fillRect(QRect(0, 0, 1920, 1080), Qt::white);
+}
+
+// Moves a road on one layer pair back and forth and redraws the screen
+// through the layer cache: only that pair's objects are drawn (full: the
+// cache is dropped first, so everything is, as on a change of unknown extent).
+void RedrawAfterMove(benchmark::State &state, bool full)
+{
+    Map &m = MapOf(int(state.range(0)));
+    QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const DrawContext ctx = ScreenOf(buffer.size(), m.plot);
+    RenderConfig cfg;
+    cfg.visible = buffer.rect();
+    CLineObj &road = m.unit.objs[0];
+    const LayerSpan pair = LayerSpan::Pair(road.MObjLayer1, road.MObjLayer2);
+    const LayerScene scene{ctx, m.unit, m.plot, nullptr, cfg};
+    LayerCache cache;
+    cache.Render(buffer, buffer.size(), scene, DrawFilter::All, pair, pair, WhiteUnderlay);
+    double dx = 25;
+    for (auto _ : state) {
+        for (CDbPoint &p : road.MObjPnt)
+            p.x += dx;
+        dx = -dx;
+        if (full)
+            cache.Invalidate();
+        const bool served = cache.Render(buffer, buffer.size(), scene, DrawFilter::All, pair, pair, WhiteUnderlay);
+        if (served == full)
+            state.SkipWithError("the layer cache did not behave as expected");
+    }
+    state.counters["objects_on_pair"] = double(std::count_if(m.unit.objs.begin(), m.unit.objs.end(), [&](const CLineObj &o) {
+        return LayerSpan::Pair(o.MObjLayer1, o.MObjLayer2) == pair;
+    }));
+}
+
+void BM_RedrawAfterMoveThroughLayerCache(benchmark::State &state)
+{
+    RedrawAfterMove(state, false);
+}
+
+void BM_RedrawAfterMoveFull(benchmark::State &state)
+{
+    RedrawAfterMove(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_DrawAllScreen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawAllPrintA4At600Dpi)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HitTestClick)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrame)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterMoveThroughLayerCache)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterMoveFull)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
