@@ -13,6 +13,9 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -129,20 +132,91 @@ void Paint(QPainter &p, const QPainterPath &path, const QPen &pen, const QColor 
         p.fillPath(path, *fill);
 }
 
+// Letters and the area their outline pen covers, in the same coordinates.
+struct Outlines
+{
+    QPainterPath letters;
+    QPainterPath stroke;
+};
+
 // The outlined letters on a transparent premultiplied image covering area
 // (in path coordinates): what Paint draws, to a level or two at the edges.
-QImage PaintedTile(const QPainterPath &path, const QRect &area, const QPen &pen, const QColor *fill)
+QImage PaintedTile(const Outlines &o, const QRect &area, const QColor &outline, const QColor *fill)
 {
     QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     OutlineRaster raster(area.size());
-    raster.AddPath(QPainterPathStroker(pen).createStroke(path), area.topLeft());
-    raster.Blend(tile, pen.color());
+    raster.AddPath(o.stroke, area.topLeft());
+    raster.Blend(tile, outline);
     if (fill) {
-        raster.AddPath(path, area.topLeft());
+        raster.AddPath(o.letters, area.topLeft());
         raster.Blend(tile, *fill);
     }
     return tile;
+}
+
+// The letter and pen outline of single glyphs at the origin. A stroke goes
+// round each closed figure of a path on its own, so the outline of a line
+// of text is its glyphs' outlines moved into place, and labels share most
+// of their glyphs: the pen's joins, costly to work out, are kept.
+class GlyphOutlineCache
+{
+public:
+    const Outlines &Get(const QRawFont &font, const QString &fontKey, quint32 glyph, const QPen &pen)
+    {
+        const QString key = fontKey + QChar(0x1F) + font.familyName() + QChar(0x1F) + font.styleName() +
+                            QChar(0x1F) + QString::number(font.pixelSize(), 'g', 17) + QChar(0x1F) +
+                            QString::number(glyph) + QChar(0x1F) + QString::number(pen.widthF(), 'g', 17);
+        const auto found = m_glyphs.constFind(key);
+        if (found != m_glyphs.constEnd())
+            return *found;
+        if (m_glyphs.size() >= kMaxGlyphs)
+            m_glyphs.clear();
+        Outlines o;
+        o.letters = font.pathForGlyph(glyph);
+        o.stroke = QPainterPathStroker(pen).createStroke(o.letters);
+        return *m_glyphs.insert(key, std::move(o));
+    }
+
+private:
+    static constexpr qsizetype kMaxGlyphs = 2048;
+    QHash<QString, Outlines> m_glyphs;
+};
+
+// Outlines of upright lines of text from glyphs kept in cache, laid out as
+// LetterPath lays them out; false when the font draws lines of its own
+// (underline, strike-out), which only whole lines of text carry.
+bool GlyphLineOutlines(const TextFont &tf, const QString &text, const QPen &pen, GlyphOutlineCache &cache,
+                       Outlines &out)
+{
+    const QFont &font = tf.glyphFont;
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
+    const QString fontKey = font.key();
+    const QFontMetricsF fm(font);
+    const QStringList lines = TextMetrics::Lines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        QTextLayout layout(lines[i], font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QPointF shift(0, double(i) * fm.lineSpacing() + fm.ascent() - line.y() - line.ascent());
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k) {
+                const Outlines &glyph = cache.Get(raw, fontKey, glyphs[k], pen);
+                const QPointF at = positions[k] + shift;
+                out.letters.addPath(glyph.letters.translated(at));
+                out.stroke.addPath(glyph.stroke.translated(at));
+            }
+        }
+    }
+    out.stroke.setFillRule(Qt::WindingFill);
+    return true;
 }
 
 // Outlined letters are costly to rasterise (a wide round-joined stroke over
@@ -236,11 +310,23 @@ void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &fon
                                             .adjusted(-penWidth / 2, -penWidth / 2, penWidth / 2, penWidth / 2)
                                             .toAlignedRect()
                                             .adjusted(-1, -1, 1, 1);
+    // What a tile paints: the glyphs' kept outlines for upright unwarped
+    // text, else the stroke of the whole path.
+    thread_local GlyphOutlineCache glyphs;
+    auto outlines = [&] {
+        Outlines o;
+        const bool plain = !vertical && (style.warpShape < 1 || style.warpShape > 6);
+        if (!plain || !GlyphLineOutlines(tf, letters, pen, glyphs, o)) {
+            o.letters = path;
+            o.stroke = QPainterPathStroker(pen).createStroke(path);
+        }
+        return o;
+    };
     if (tiled && area.width() <= TileCache::kMaxTileSide && area.height() <= TileCache::kMaxTileSide) {
         Tile tile;
         tile.offset = area.topLeft();
         if (!area.isEmpty())
-            tile.image = PaintedTile(path, area, pen, fill);
+            tile.image = PaintedTile(outlines(), area, pen.color(), fill);
         const Tile *kept = tiles.Insert(key, std::move(tile));
         if (!kept->image.isNull())
             p.drawImage(anchor + kept->offset, kept->image);
@@ -254,7 +340,7 @@ void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &fon
         const QRect part = area & QRect(-shift, QSize(p.device()->width(), p.device()->height()));
         if (qint64(part.width()) * part.height() <= kMaxUnkeptPixels) {
             if (!part.isEmpty())
-                p.drawImage(anchor + part.topLeft(), PaintedTile(path, part, pen, fill));
+                p.drawImage(anchor + part.topLeft(), PaintedTile(outlines(), part, pen.color(), fill));
             return;
         }
     }

@@ -140,7 +140,8 @@ void OutlineRaster::Blend(QImage &image, const QColor &colour)
                 area = std::fmod(area, 2.0f);
                 area = area > 1.0f ? 2.0f - area : area;
             }
-            const uint cover = uint(std::min(255.0f, area * 255.0f + 0.5f));
+            // Coverage in 256 steps, the full pixel as 255, as Qt counts it.
+            const uint cover = uint(std::min(255.0f, area * 256.0f + 0.5f));
             if (cover == 0)
                 continue;
             const uint a = ByteMul(sa, cover);

@@ -295,40 +295,50 @@ TEST_F(TextCanvas, DecoratedTextOpacityOutlineAndFill)
 
 TEST_F(TextCanvas, DecoratedTilesMatchDirectDrawing)
 {
-    // Images take the letters from kept tiles; other devices draw them
-    // directly. Both give the same picture, to rounding, on every draw.
-    CVokText t = Text(QStringLiteral("駅前 2"), 31, 17, 7);
-    t.MTextHuchiFlg = 1;
-    t.MTextHuchiType = 5;
-    t.MTextAlpha = 60;
-    t.MTextFontMenu.m_Color = 0x00C0FF;
-    t.MTextFontMenu.m_BackColor = 0x402000;
-    Reset(300, 120, 10);
-    QPixmap direct(image.size());
-    direct.fill(Qt::white);
-    {
-        QPainter p(&direct);
-        p.fillRect(QRect(0, 40, 300, 10), Qt::black);
-        DrawTextRecord(p, ctx, t, plot, cfg, colours, nullptr);
-    }
-    const QImage expected = direct.toImage().convertToFormat(QImage::Format_RGB32);
-    for (int pass = 0; pass < 2; ++pass) {
-        image.fill(Qt::white);
+    // Images take the letters from kept tiles (upright unwarped ones built
+    // from kept glyph outlines); other devices draw them directly. Both give
+    // the same picture, to rounding (a few levels at a few edge pixels), on
+    // every draw.
+    for (const int warp : {0, 5}) {
+        SCOPED_TRACE(warp);
+        CVokText t = Text(QStringLiteral("駅前 2\r\n通り駅"), 31, 17, 7);
+        t.MTextHuchiFlg = 1;
+        t.MTextHuchiType = warp;
+        t.MTextAlpha = 60;
+        t.MTextFontMenu.m_Color = 0x00C0FF;
+        t.MTextFontMenu.m_BackColor = 0x402000;
+        Reset(300, 160, 10);
+        QPixmap direct(image.size());
+        direct.fill(Qt::white);
         {
-            QPainter p(&image);
+            QPainter p(&direct);
             p.fillRect(QRect(0, 40, 300, 10), Qt::black);
+            DrawTextRecord(p, ctx, t, plot, cfg, colours, nullptr);
         }
-        Draw(t);
-        int worst = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
+        const QImage expected = direct.toImage().convertToFormat(QImage::Format_RGB32);
+        for (int pass = 0; pass < 2; ++pass) {
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                p.fillRect(QRect(0, 40, 300, 10), Qt::black);
             }
-        EXPECT_LE(worst, 2) << pass;
+            Draw(t);
+            int worst = 0, over2 = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                    worst = std::max(worst, d);
+                    over2 += d > 2;
+                }
+            // Tiles round coverage and blending once more than direct drawing.
+            EXPECT_LE(worst, 3) << pass;
+            EXPECT_LE(over2, 4) << pass;
+        }
+        EXPECT_GT(Count(NotWhite, QRect(0, 0, 300, 40)), 200);
+        EXPECT_GT(Count(NotWhite, QRect(0, 90, 300, 70)), 200); // the second line
     }
-    EXPECT_GT(Count(NotWhite, QRect(0, 0, 300, 40)), 200);
 }
 
 TEST_F(TextCanvas, DecoratedTextIsUprightAtAnyEscapement)
