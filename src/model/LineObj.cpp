@@ -38,7 +38,7 @@ int CLineObj::OnReadData(QByteArrayView key, QByteArrayView value)
     }
     static constexpr struct
     {
-        const char *key;
+        QByteArrayView key;
         int CLineObj::*member;
     } ints[] = {
         {"MObjID", &CLineObj::MObjID},         {"MObjType", &CLineObj::MObjType},

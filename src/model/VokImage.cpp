@@ -204,7 +204,7 @@ int CVokImage::OnReadData(QByteArrayView key, QByteArrayView value)
 {
     static constexpr struct
     {
-        const char *key;
+        QByteArrayView key;
         int CVokImage::*member;
     } ints[] = {
         {"ImageID", &CVokImage::ImageID},

@@ -80,7 +80,7 @@ int CVokLine::OnReadData(QByteArrayView key, QByteArrayView value)
     } else {
         static constexpr struct
         {
-            const char *key;
+            QByteArrayView key;
             int CVokLine::*member;
         } ints[] = {
             {"MLineID", &CVokLine::MLineID},

@@ -38,7 +38,7 @@ int CVokText::OnReadData(QByteArrayView key, QByteArrayView value)
     } else {
         static constexpr struct
         {
-            const char *key;
+            QByteArrayView key;
             int CVokText::*member;
         } ints[] = {
             {"MTextID", &CVokText::MTextID},

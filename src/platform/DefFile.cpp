@@ -133,9 +133,24 @@ private:
 
 bool SameName(QByteArrayView a, QByteArrayView b)
 {
-    if (a.size() != b.size())
+    const qsizetype n = a.size();
+    if (n != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
+    // Bytes that are equal without regard to case differ at most in bit 0x20:
+    // a sieve that turns most other names away eight bytes at a time.
+    constexpr uint64_t kCaseBits = 0x2020202020202020u;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if ((x ^ y) & ~kCaseBits)
+            return false;
+    }
+    for (; i < n; ++i)
+        if ((a[i] ^ b[i]) & ~0x20)
+            return false;
+    for (i = 0; i < n; ++i) {
         char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z')
             x = char(x + 32);
@@ -328,16 +343,6 @@ bool CDefFile::SkipTo(Archive &ar, size_t depth)
         }
     }
     return open.size() < depth;
-}
-
-bool CDefFile::KeyIs(QByteArrayView key, const char *name)
-{
-    // One pass over name, which usually differs within its first bytes.
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
-    for (qsizetype i = 0; i < key.size(); ++i)
-        if (name[i] == '\0' || lower(name[i]) != lower(key[i]))
-            return false;
-    return name[key.size()] == '\0';
 }
 
 int CDefFile::ValueInt(QByteArrayView value)

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// Whether two names are equal without regard to ASCII case.
+bool SameName(QByteArrayView a, QByteArrayView b);
+
 // The block codec under every stored record.
 //
 // A file is a tree of named blocks holding keyed text values, nested blocks
@@ -67,7 +70,12 @@ public:
     static bool ReadAnyStart(Archive &ar, QByteArray &name);
 
     // Value helpers for OnReadData.
-    static bool KeyIs(QByteArrayView key, const char *name);
+    // Inline, so that a literal name's length is known where it is called
+    // and most keys are told apart by their length alone.
+    static bool KeyIs(QByteArrayView key, QByteArrayView name)
+    {
+        return key.size() == name.size() && SameName(key, name);
+    }
     static int ValueInt(QByteArrayView value);
     static double ValueDouble(QByteArrayView value);
     static QString ValueText(QByteArrayView value);
@@ -83,5 +91,3 @@ private:
     static bool SkipTo(Archive &ar, size_t depth);
 };
 
-// Whether two names are equal without regard to ASCII case.
-bool SameName(QByteArrayView a, QByteArrayView b);

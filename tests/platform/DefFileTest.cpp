@@ -79,6 +79,24 @@ TEST(DefFile, NamesAndKeysIgnoreCase)
     EXPECT_FALSE(CDefFile::KeyIs("MLine", "MLineID"));
     EXPECT_FALSE(CDefFile::KeyIs("", "MLineID"));
     EXPECT_TRUE(CDefFile::KeyIs("", ""));
+
+    // Only letters fold: bytes that differ in the case bit alone are not all letters.
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"Font_lfPitchAndFamily", "FONT_LFPITCHANDFAMILY", true},
+        {"Font_lfPitchAndFamilx", "Font_lfPitchAndFamily", false},
+        {"MObjPntX", "MObjPntY", false},
+        {"ABCDEFGHIJ@", "abcdefghij`", false},
+        {"A_", "a\x7F", false},
+        {"k1", "K1", true},
+        {"k1", "K\x11", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SameName(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(SameName(c.b, c.a), c.same) << c.b << " " << c.a;
+    }
 }
 
 TEST(DefFile, WritesEachLineWhole)
