@@ -166,8 +166,14 @@ void CTesmorView::RenderScene(LayerSpan changed)
     LayerSpan hint = SpanOfSelection(m_doc.Unit(), sel);
     if (hint.IsEmpty())
         hint = LayerSpan::Pair(plot.Layers.Layer_Edit1, plot.Layers.Layer_Edit2);
+    const QColor paper = palette().color(QPalette::Base);
+    if (m_doc.Grid() != m_underlayGrid || paper.rgba() != m_underlayColour) {
+        m_underlayGrid = m_doc.Grid();
+        m_underlayColour = paper.rgba();
+        m_layers.Invalidate();
+    }
     const auto underlay = [&](QPainter &p) {
-        p.fillRect(QRect(QPoint(0, 0), client), palette().color(QPalette::Base));
+        p.fillRect(QRect(QPoint(0, 0), client), paper);
         if (m_doc.Grid().GridVisible)
             DrawGrid(p, m_ctx, m_doc.Grid(), m_paperRect, cfg);
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/HitTest.h"
+#include "model/Grid.h"
 #include "model/DbPoint.h"
 #include "render/DrawContext.h"
 #include "render/LayerCache.h"
@@ -132,6 +133,9 @@ private:
     const SettingsStore *m_store = nullptr;
     QImage m_backBuffer;
     LayerCache m_layers;
+    // What the layer cache's pictures were drawn over.
+    CGrid m_underlayGrid;
+    QRgb m_underlayColour = 0;
     bool m_sceneStale = true;
     DrawContext m_ctx;
     // The paper as last mapped (kept when the paper number has no size).

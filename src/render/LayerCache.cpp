@@ -35,6 +35,10 @@ void Composite(QImage &to, const QImage &above)
             const quint32 keep = 65535u - c.alpha();
             if (keep == 65535u)
                 continue;
+            if (keep == 0) {
+                d[x] = c.toArgb32(); // the same rounding as below
+                continue;
+            }
             const QRgb t = d[x];
             const auto channel = [keep](quint32 src, QRgb dst) {
                 return (quint64(src) * 255u + quint64(dst) * keep + 32767u) / 65535u;

@@ -208,7 +208,7 @@ TEST_F(LayeredViewFixture, DraggingAndDeletingRedrawOnlyTheLayersTouched)
     EXPECT_TRUE(matchesFullRedraw());
 }
 
-TEST_F(LayeredViewFixture, AnEditOnTwoFarLayersAndAZoomRedrawEverything)
+TEST_F(LayeredViewFixture, AnEditOnTwoFarLayersAZoomAndTheGridRedrawEverything)
 {
     CVokSelection &sel = doc.Selection();
     sel.Add(sel.ObjIds, road(0).MObjID); // (0, 1)
@@ -224,6 +224,13 @@ TEST_F(LayeredViewFixture, AnEditOnTwoFarLayersAndAZoomRedrawEverything)
     full = view.Layers().FullRenders();
     view.Zoom = 2.0;
     view.MoveSelectionBy(1, 0);
+    EXPECT_EQ(view.Layers().FullRenders(), full + 1);
+    EXPECT_TRUE(matchesFullRedraw());
+
+    // The grid shown: what lies under every layer changed.
+    full = view.Layers().FullRenders();
+    doc.Grid().GridVisible = 1;
+    view.MoveSelectionBy(0, 1);
     EXPECT_EQ(view.Layers().FullRenders(), full + 1);
     EXPECT_TRUE(matchesFullRedraw());
 }
