@@ -170,17 +170,22 @@ public:
         const auto found = m_glyphs.constFind(key);
         if (found != m_glyphs.constEnd())
             return *found;
-        if (m_glyphs.size() >= kMaxGlyphs)
-            m_glyphs.clear();
         Outlines o;
         o.letters = font.pathForGlyph(glyph);
         o.stroke = QPainterPathStroker(pen).createStroke(o.letters);
+        const qint64 elements = o.letters.elementCount() + o.stroke.elementCount();
+        if (m_elements + elements > kMaxElements) {
+            m_glyphs.clear();
+            m_elements = 0;
+        }
+        m_elements += elements;
         return *m_glyphs.insert(key, std::move(o));
     }
 
 private:
-    static constexpr qsizetype kMaxGlyphs = 2048;
+    static constexpr qint64 kMaxElements = 1 << 20; // of 24 bytes each
     QHash<QString, Outlines> m_glyphs;
+    qint64 m_elements = 0;
 };
 
 // Outlines of upright lines of text from glyphs kept in cache, laid out as

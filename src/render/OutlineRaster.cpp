@@ -129,14 +129,14 @@ void OutlineRaster::Blend(QImage &image, const QColor &colour)
     const QRgb src = qPremultiply(colour.rgba());
     const uint sr = qRed(src), sg = qGreen(src), sb = qBlue(src), sa = qAlpha(src);
     const int width = std::min(m_width, image.width()), height = std::min(m_height, image.height());
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < m_height; ++y) {
         float *row = m_area.data() + size_t(y) * size_t(m_width + 2);
-        QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        QRgb *out = y < height ? reinterpret_cast<QRgb *>(image.scanLine(y)) : nullptr;
         float sum = 0.0f;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; out && x < width; ++x) {
             sum += row[x];
             float area = std::abs(sum);
-            if (m_oddEven) {
+            if (m_oddEven && area > 1.0f) {
                 area = std::fmod(area, 2.0f);
                 area = area > 1.0f ? 2.0f - area : area;
             }
@@ -144,6 +144,10 @@ void OutlineRaster::Blend(QImage &image, const QColor &colour)
             const uint cover = uint(std::min(255.0f, area * 256.0f + 0.5f));
             if (cover == 0)
                 continue;
+            if (cover == 255 && sa == 255) {
+                out[x] = src;
+                continue;
+            }
             const uint a = ByteMul(sa, cover);
             const QRgb dst = out[x];
             const uint keep = 255 - a;
@@ -151,6 +155,6 @@ void OutlineRaster::Blend(QImage &image, const QColor &colour)
                            int(ByteMul(sg, cover) + ByteMul(qGreen(dst), keep)),
                            int(ByteMul(sb, cover) + ByteMul(qBlue(dst), keep)), int(a + ByteMul(qAlpha(dst), keep)));
         }
+        std::fill(row, row + m_width + 2, 0.0f); // ready for the next fill
     }
-    std::fill(m_area.begin(), m_area.end(), 0.0f);
 }
