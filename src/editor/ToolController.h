@@ -19,7 +19,11 @@ struct ToolInput
 
 // The behaviour of one tool family. The view turns Qt events into these
 // calls for the controller of the current ToolMode; every handler may use
-// the view's interaction state and the document.
+// the view's interaction state and the document. After a handler the view
+// redraws only the selection marks (and, at the end of a drag of the
+// selection, the selection's layers): a handler that changes objects says so
+// itself with CTesmorView::DrawingChanged (with the layer pairs touched when
+// it knows them).
 class ToolController
 {
 public:
