@@ -38,24 +38,43 @@ Map &MapOf(int n)
     return *m;
 }
 
-DrawContext ScreenOf(QSize size, const CPlotInfo &plot)
+DrawContext ScreenOf(QSize size, const CPlotInfo &plot, double zoom = 1.0)
 {
     const DeviceRect paper = ScreenPaperRect(size, size, 297, 210);
-    return ScreenContext(paper, 297, 210, plot.PlotScale, 1.0);
+    return ScreenContext(paper, 297, 210, plot.PlotScale, zoom);
+}
+
+// A full redraw into a screen back buffer: again at the scale drawn before
+// (kept letter tiles), or at a new zoom every time (all letters drawn anew).
+void DrawScreen(benchmark::State &state, bool newScale)
+{
+    Map &m = MapOf(int(state.range(0)));
+    QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    RenderConfig cfg;
+    cfg.visible = buffer.rect();
+    double zoom = 1.0;
+    auto draw = [&] {
+        buffer.fill(Qt::white);
+        QPainter p(&buffer);
+        DrawAll(p, ScreenOf(buffer.size(), m.plot, zoom), m.unit, m.plot, nullptr, cfg);
+    };
+    if (!newScale)
+        draw();
+    for (auto _ : state) {
+        if (newScale)
+            zoom += 0.001;
+        draw();
+    }
 }
 
 void BM_DrawAllScreen(benchmark::State &state)
 {
-    Map &m = MapOf(int(state.range(0)));
-    QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const DrawContext ctx = ScreenOf(buffer.size(), m.plot);
-    RenderConfig cfg;
-    cfg.visible = buffer.rect();
-    for (auto _ : state) {
-        buffer.fill(Qt::white);
-        QPainter p(&buffer);
-        DrawAll(p, ctx, m.unit, m.plot, nullptr, cfg);
-    }
+    DrawScreen(state, false);
+}
+
+void BM_DrawAllScreenAtNewZoom(benchmark::State &state)
+{
+    DrawScreen(state, true);
 }
 
 void BM_DrawAllPrintA4At600Dpi(benchmark::State &state)
@@ -157,6 +176,7 @@ void BM_RedrawAfterMoveFull(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_DrawAllScreen)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawAllScreenAtNewZoom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawAllPrintA4At600Dpi)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HitTestClick)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrame)->Arg(50000)->Unit(benchmark::kMillisecond);
