@@ -190,12 +190,14 @@ private:
 
 // Outlines of upright lines of text from glyphs kept in cache, laid out as
 // LetterPath lays them out; false when the font draws lines of its own
-// (underline, strike-out), which only whole lines of text carry.
+// (underline, strike-out), which only whole lines of text carry, or a line
+// holds tabs or objects, which whole lines of text space their own way.
 bool GlyphLineOutlines(const TextFont &tf, const QString &text, const QPen &pen, GlyphOutlineCache &cache,
                        Outlines &out)
 {
     const QFont &font = tf.glyphFont;
-    if (font.underline() || font.strikeOut() || font.overline())
+    if (font.underline() || font.strikeOut() || font.overline() || text.contains(QLatin1Char('\t')) ||
+        text.contains(QChar::ObjectReplacementCharacter))
         return false;
     const QString fontKey = font.key();
     const QFontMetricsF fm(font);
@@ -204,6 +206,9 @@ bool GlyphLineOutlines(const TextFont &tf, const QString &text, const QPen &pen,
         if (lines[i].isEmpty())
             continue;
         QTextLayout layout(lines[i], font);
+        QTextOption option = layout.textOption();
+        option.setUseDesignMetrics(true); // as QPainterPath::addText lays letters out
+        layout.setTextOption(option);
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
