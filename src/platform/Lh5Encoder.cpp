@@ -218,8 +218,9 @@ void WriteBlock(BitWriter &bw, const Block &b)
     std::array<uint8_t, kNP> pLen{};
     std::array<uint16_t, kNP> pCode{};
 
-    // Trees take well under 1 KiB; a symbol at most 16 + 16 + 12 bits.
-    bw.reserve(1024 + qsizetype(b.code.size()) * 6);
+    // The trees take under 2 KiB (at most 510 code lengths of up to 16 + 9
+    // bits, and two small trees), a symbol at most 16 + 16 + 12 bits.
+    bw.reserve(2048 + qsizetype(b.code.size()) * 6);
     bw.put(16, uint32_t(b.code.size()));
 
     if (HuffmanLengths(b.cFreq.data(), kNC, kMaxCodeLength, cLen.data()) >= 2) {
