@@ -281,33 +281,14 @@ void EmfPaintEngine::rasterise(const QPainterPath &path, bool filled)
             : std::max(1.0, m_pen.widthF() * (m_pen.isCosmetic() ? 1.0 : scaleOf(m_transform))) / 2;
     const QRectF bounds = m_transform.mapRect(path.controlPointRect())
                               .adjusted(-halfPen - 2, -halfPen - 2, halfPen + 2, halfPen + 2);
-    const QRect area = visibleArea(bounds);
-    if (area.isEmpty() || (m_clipped && m_clip.isEmpty()))
+    if (m_clipped && m_clip.isEmpty())
         return;
-    const double pixels = double(area.width()) * area.height();
-    const double factor = pixels > kMaxRasterPixels ? std::sqrt(kMaxRasterPixels / pixels) : 1.0;
-    QImage image(std::max(1, int(std::ceil(area.width() * factor))),
-                 std::max(1, int(std::ceil(area.height() * factor))), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return;
-    image.fill(Qt::transparent);
-    {
-        QPainter ip(&image);
-        ip.setRenderHints(m_hints);
-        QTransform base;
-        base.scale(image.width() / double(area.width()), image.height() / double(area.height()));
-        base.translate(-area.left(), -area.top());
-        ip.setTransform(base);
-        if (m_clipped)
-            ip.setClipRegion(m_clip);
-        ip.setTransform(m_transform * base);
-        ip.setOpacity(m_opacity);
+    rasteriseArea(visibleArea(bounds), [&](QPainter &ip) {
         ip.setBrushOrigin(m_brushOrigin);
         ip.setPen(m_pen);
         ip.setBrush(filled ? m_brush : QBrush());
         ip.drawPath(path);
-    }
-    m_rec.BlendedPicture(area, image);
+    });
 }
 
 void EmfPaintEngine::drawPath(const QPainterPath &path)
@@ -475,7 +456,12 @@ void EmfPaintEngine::flushText()
 
 void EmfPaintEngine::rasteriseImage(const QRectF &r, const QImage &image)
 {
-    const QRect area = visibleArea(m_transform.mapRect(r).adjusted(-1, -1, 1, 1));
+    rasteriseArea(visibleArea(m_transform.mapRect(r).adjusted(-1, -1, 1, 1)),
+                  [&](QPainter &ip) { ip.drawImage(r, image); });
+}
+
+void EmfPaintEngine::rasteriseArea(const QRect &area, const std::function<void(QPainter &)> &paint)
+{
     if (area.isEmpty())
         return;
     const double pixels = double(area.width()) * area.height();
@@ -496,7 +482,7 @@ void EmfPaintEngine::rasteriseImage(const QRectF &r, const QImage &image)
             ip.setClipRegion(m_clip);
         ip.setTransform(m_transform * base);
         ip.setOpacity(m_opacity);
-        ip.drawImage(r, image);
+        paint(ip);
     }
     m_rec.BlendedPicture(area, out);
 }

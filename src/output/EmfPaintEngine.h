@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <functional>
 #include <vector>
 
 // The paint engine of EmfPaintDevice: maps what QPainter draws through the
@@ -61,6 +62,10 @@ private:
     // Paints the path with Qt into a picture and records it blended.
     void rasterise(const QPainterPath &path, bool filled);
     void rasteriseImage(const QRectF &r, const QImage &image);
+    // Paints with Qt into a picture of the device area (coarser when it is
+    // very large), with this engine's transform, clip and opacity, and
+    // records it blended.
+    void rasteriseArea(const QRect &area, const std::function<void(QPainter &)> &paint);
     QRect visibleArea(const QRectF &deviceBounds) const;
     void setClip(const QRegion &region, Qt::ClipOperation op);
 

@@ -193,6 +193,46 @@ TEST(EmfExport, ADrawingWithoutTextsHoldsOneSpaceAndStillConverts)
     EXPECT_FALSE(thirdPartySvg(file).isEmpty());
 }
 
+// A half-transparent fill travels as a blended bitmap: the
+// reader shows it mixed with what lies under it.
+TEST(EmfExport, TranslucentFillsArriveBlended)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("emf-blend"));
+    MapScene scene(false);
+    CVokLine veil = *scene.unit.lines.begin();
+    veil.MLinePnt = {{-600, -100}, {100, -100}, {100, 100}, {-600, 100}};
+    veil.MLineNakaColor = 0xFF0000; // COLORREF blue
+    veil.MLineColor = 0xFF0000;
+    veil.MLineAlpha = 50;
+    veil.MLineID = scene.unit.NewLineId();
+    scene.unit.lines.Append(std::move(veil));
+    ScriptedPrompter prompter;
+    const QString file = dir + QStringLiteral("/veil.emf");
+    ASSERT_TRUE(ExportImage(scene.Source(), scene.Range(), ExportType::Emf, file, plainSettings(), prompter));
+    EmfContents emf;
+    ASSERT_TRUE(ReadEmf(readAll(file), emf));
+    EXPECT_GE(emf.pictures, 1);
+
+    const QByteArray svg = thirdPartySvg(file);
+    ASSERT_FALSE(svg.isEmpty());
+    const QImage bitmap = RenderRange(scene.Source(), scene.Range(), OutputMode::Print, kExportBackground);
+    const QImage fromSvg = rendered(svg, bitmap.size());
+    // Over the red shape (-60 mm .. -30 mm) and over white (0 .. 10 mm).
+    const double ppm = scene.screen.pixelsPerMm;
+    const QPoint centre = scene.paper.toQRect().center() - scene.Range().topLeft();
+    // The blended bitmap holds premultiplied colours, as AlphaBlend wants;
+    // this reader weights them by alpha once more, so only the channels the
+    // blue veil does not bring are compared exactly, and its blue must show.
+    for (const double xMm : {-45.0, 5.0}) {
+        const QPoint at = centre + QPoint(int(xMm * ppm), 0);
+        const QRgb want = bitmap.pixel(at), got = fromSvg.pixel(at);
+        EXPECT_NE(want | 0xFF000000, kShapeRgb) << xMm; // really mixed
+        EXPECT_NEAR(qRed(got), qRed(want), 8) << xMm;
+        EXPECT_NEAR(qGreen(got), qGreen(want), 8) << xMm;
+        EXPECT_GT(qBlue(got), 48) << xMm;
+    }
+}
+
 TEST(EmfExport, AWidenedPictureClipsTheMapToTheRange)
 {
     const QString dir = TestEnv::freshDir(QStringLiteral("emf-clip"));
