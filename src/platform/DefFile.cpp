@@ -97,6 +97,8 @@ public:
 
     LineWriter &operator<<(QByteArrayView piece)
     {
+        if (piece.isEmpty()) // a null view has no bytes to copy (and no address)
+            return *this;
         if (m_len + piece.size() > qsizetype(sizeof m_buf)) {
             flush();
             if (piece.size() > qsizetype(sizeof m_buf)) {

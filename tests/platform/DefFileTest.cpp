@@ -108,11 +108,11 @@ TEST(DefFile, WritesEachLineWhole)
     ASSERT_TRUE(w.WriteStart(ar, "B") && w.WriteDataPoint(ar, "P", -1.7976931348623157e308) &&
                 w.WriteDataPoint(ar, "Q", 0.5) && w.WriteDataInt(ar, "I", -2147483647 - 1) &&
                 w.WriteDataLong(ar, "L", 16777215) && w.WriteDataDouble(ar, "D", -0.0000004) &&
-                w.WriteData(ar, "T", longText) && w.WriteDataRaw(ar, longKey.constData(), "v") &&
+                w.WriteData(ar, "T", longText) && w.WriteDataRaw(ar, longKey.constData(), "v") && w.WriteDataRaw(ar, "E", QByteArray()) &&
                 CDefFile::WritePayload(ar, "ab") && w.WriteEnd(ar, "B"));
     const QByteArray expected = "<B>\nP=-" + QByteArray::number(1.7976931348623157e308, 'f', 6) +
                                 "d\nQ=0.500000d\nI=-2147483648\nL=16777215\nD=-0.000000\nT=" +
-                                longText.toLatin1() + "\n" + longKey + "=v\n2\nab\n</B>\n";
+                                longText.toLatin1() + "\n" + longKey + "=v\nE=\n2\nab\n</B>\n";
     EXPECT_EQ(ar.buffer(), expected);
 }
 
