@@ -83,6 +83,8 @@ void OutlineRaster::AddInside(QPointF a, QPointF b)
         std::swap(a, b);
         dir = -1.0f;
     }
+    if (b.y() <= 0.0 || a.y() >= double(m_height))
+        return; // wholly above or below the image (and rows stay in the int range)
     const double dxdy = (b.x() - a.x()) / (b.y() - a.y());
     const int firstRow = int(std::max(0.0, std::floor(a.y())));
     const int endRow = int(std::min(double(m_height), std::ceil(b.y())));

@@ -202,9 +202,10 @@ TEST_F(LayeredViewFixture, DraggingAndDeletingRedrawOnlyTheLayersTouched)
     const int splitBefore = view.Layers().SplitRenders();
     QTest::keyClick(&view, Qt::Key_Left);
     EXPECT_TRUE(matchesFullRedraw());
+    const int deleted = road(1).MObjID;
     QTest::keyClick(&view, Qt::Key_Delete);
     EXPECT_EQ(view.Layers().SplitRenders(), splitBefore + 2);
-    EXPECT_EQ(doc.Unit().FindObj(doc.Unit().objs[1].MObjID), 1); // road 1 gone: another took its place
+    EXPECT_EQ(doc.Unit().FindObj(deleted), -1); // road 1 gone
     EXPECT_TRUE(matchesFullRedraw());
 }
 

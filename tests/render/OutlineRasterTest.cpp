@@ -103,8 +103,8 @@ TEST(OutlineRaster, MatchesQtsAntialiasedFill)
     }
 }
 
-// Huge coordinates are clipped to the image; points that are not numbers
-// leave their edges out instead of writing anywhere.
+// Huge coordinates are clipped to the image; points that are not numbers,
+// and edges wholly off the image, are left out instead of written anywhere.
 TEST(OutlineRaster, HugeAndNonFiniteCoordinates)
 {
     QPainterPath huge;
@@ -116,6 +116,10 @@ TEST(OutlineRaster, HugeAndNonFiniteCoordinates)
     broken.moveTo(qInf(), 5);
     broken.lineTo(std::nan(""), 3);
     broken.lineTo(5, -qInf());
+    broken.closeSubpath();
+    broken.moveTo(2, 1e12); // wholly below, beyond the int range of rows
+    broken.lineTo(9, 3e12);
+    broken.lineTo(4, 2e12);
     broken.closeSubpath();
 
     QImage image = Transparent(QSize(16, 8));
