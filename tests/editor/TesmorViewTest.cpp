@@ -236,6 +236,16 @@ TEST_F(LayeredViewFixture, AnEditOnTwoFarLayersAZoomAndTheGridRedrawEverything)
     EXPECT_TRUE(matchesFullRedraw());
 }
 
+TEST_F(LayeredViewFixture, ANewDocumentIsNotServedFromThePicturesOfTheOld)
+{
+    doc.NewDocument();
+    doc.PlotInfo().Layers.Layer_Edit2 = 2; // as before: only the drawing differs
+    // A click on the empty paper redraws no layer of its own accord.
+    QTest::mouseClick(vp(), Qt::LeftButton, {}, at({-450, -300}));
+    EXPECT_TRUE(doc.Unit().objs.empty());
+    EXPECT_TRUE(matchesFullRedraw());
+}
+
 } // namespace
 
 namespace {
