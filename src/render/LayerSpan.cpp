@@ -33,12 +33,20 @@ LayerSpan SpanOfSelection(const CVokUnit &unit, const CVokSelection &selection)
             Add(span, unit.images[i].IMGLayer1, unit.images[i].IMGLayer2);
     if (selection.GrpIds.empty())
         return span;
-    // Members are found by their group number, whatever the group lists.
+    // Members are drawn by their group number but moved and deleted by the
+    // group's lists: both count, should a file make them disagree.
     std::unordered_set<int> groups;
     for (int id : selection.GrpIds)
         if (const int i = unit.FindGroup(id); i >= 0) {
+            const CVokGroup &g = unit.groups[i];
             groups.insert(id);
-            Add(span, unit.groups[i].MGrpLayer1, unit.groups[i].MGrpLayer2);
+            Add(span, g.MGrpLayer1, g.MGrpLayer2);
+            for (int lid : g.MGrpLineID)
+                if (const int k = unit.FindLine(lid); k >= 0)
+                    Add(span, unit.lines[k].MLineLayer1, unit.lines[k].MLineLayer2);
+            for (int tid : g.MGrpTextID)
+                if (const int k = unit.FindText(tid); k >= 0)
+                    Add(span, unit.texts[k].MTextLayer1, unit.texts[k].MTextLayer2);
         }
     if (groups.empty())
         return span;

@@ -29,7 +29,8 @@ struct LayerSpan
 };
 
 // The pairs on which the selected objects are drawn: linear objects, shapes,
-// texts and images by their own pairs, a group by its pair and its members'.
+// texts and images by their own pairs, a group by its pair and its members'
+// (those carrying its number and those it lists).
 // Objects on pairs outside the 16 x 16 drawn ones are left out (the pass never
 // draws them).
 LayerSpan SpanOfSelection(const CVokUnit &unit, const CVokSelection &selection);

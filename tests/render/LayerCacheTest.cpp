@@ -219,6 +219,12 @@ TEST(LayerCache, SpanOfSelectionTakesEveryKindAndGroupMembers)
     EXPECT_EQ(SpanOfSelection(s.unit, s.sel), (LayerSpan{17, 63}));
     s.sel.Add(s.sel.LineIds, 9999); // gone: adds nothing
     EXPECT_EQ(SpanOfSelection(s.unit, s.sel), (LayerSpan{17, 63}));
+    // A line the group lists without carrying its number (as a file may
+    // have it) moves and goes with the group: its pair (0, 1) counts too.
+    s.unit.groups[0].MGrpLineID.push_back(s.unit.lines[0].MLineID);
+    ASSERT_EQ(s.unit.lines[0].MLineGrpID, 0);
+    ASSERT_EQ(s.unit.lines[0].MLineLayer2, 1);
+    EXPECT_EQ(SpanOfSelection(s.unit, s.sel), (LayerSpan{1, 63}));
 }
 
 TEST(LayerCache, AnEditOnTheSplitRedrawsOnlyItAndMatchesAFullPass)
