@@ -249,7 +249,9 @@ public:
     }
     const Tile *Insert(const QString &key, Tile tile)
     {
-        const qint64 bytes = tile.image.sizeInBytes();
+        // The key and the entry count too, so that empty tiles (texts of
+        // spaces) cannot pile up without bound.
+        const qint64 bytes = tile.image.sizeInBytes() + key.size() * qint64(sizeof(QChar)) + kEntryBytes;
         if (m_bytes + bytes > kMaxBytes) {
             m_tiles.clear();
             m_bytes = 0;
@@ -262,6 +264,7 @@ public:
     static constexpr int kMaxTileSide = 1024;
 
 private:
+    static constexpr qint64 kEntryBytes = 64;
     QHash<QString, Tile> m_tiles;
     qint64 m_bytes = 0;
 };
