@@ -87,11 +87,13 @@ void EmfPaintEngine::updateState(const QPaintEngineState &state)
         setClip(QRegion(path.toFillPolygon(m_transform).toPolygon(), path.fillRule()), state.clipOperation());
     }
     if (flags & DirtyClipEnabled && !(flags & (DirtyClipRegion | DirtyClipPath))) {
-        // Clipping switched off keeps the clip for switching it on again.
-        if (state.isClipEnabled() != m_clipped && !(state.isClipEnabled() && m_clip.isEmpty())) {
+        // Clipping switched off keeps the clip for switching it on again; an
+        // empty one switched on hides everything, as in setClip.
+        if (state.isClipEnabled() != m_clipped) {
             flushText();
             m_clipped = state.isClipEnabled();
-            m_rec.SetClip(m_clipped ? m_clip : QRegion());
+            if (!m_clipped || !m_clip.isEmpty())
+                m_rec.SetClip(m_clipped ? m_clip : QRegion());
         }
     }
 }

@@ -306,4 +306,27 @@ TEST(EmfPaintDevice, ManyObjectsKeepFewHandlesAndSoundRecords)
     EXPECT_EQ(emf.objectsMade, emf.objectsDeleted);
 }
 
+// An empty clip hides everything, also after clipping is switched off and
+// on again; a clip switched back on takes effect once more.
+TEST(EmfPaintDevice, ClippingSwitchedBackOnKeepsAnEmptyClipHiding)
+{
+    EmfPaintDevice device(QSize(40, 30), QSize(1920, 1080), QSizeF(508, 285.75));
+    {
+        QPainter p(&device);
+        p.setBrush(Qt::red);
+        p.drawRect(1, 1, 10, 10); // shape 1
+        p.setClipRect(QRect(50, 50, 0, 0));
+        p.drawRect(1, 1, 10, 10);
+        p.setClipping(false);
+        p.drawRect(1, 1, 10, 10); // shape 2
+        p.setClipping(true);
+        p.drawRect(1, 1, 10, 10);
+        p.setClipRect(QRect(0, 0, 20, 20));
+        p.drawRect(1, 1, 10, 10); // shape 3
+    }
+    EmfContents emf;
+    ASSERT_TRUE(ReadEmf(device.Finish(), emf));
+    EXPECT_EQ(emf.shapes, 3);
+}
+
 } // namespace
