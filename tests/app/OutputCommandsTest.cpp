@@ -366,11 +366,14 @@ TEST_F(OutputCommandsTest, PrintWithoutAPrinterWritesAPdfAndKeepsTheSetUp)
     EXPECT_EQ(kept.copies, 1);
     EXPECT_EQ(out->KeptPrinter(), kept);
 
-    // Cancelling keeps nothing new.
+    // Cancelling keeps and writes nothing.
     QFile::remove(CPrtCtrlQL().InfoFilePath(6));
+    QFile::remove(dir + "/plan.pdf");
     WhenModal<QPrintDialog>([](QPrintDialog *dlg) { dlg->reject(); });
     frame.Commands()->Run(CommandId::Print);
     EXPECT_FALSE(QFile::exists(CPrtCtrlQL().InfoFilePath(6)));
+    EXPECT_FALSE(QFile::exists(dir + "/plan.pdf"));
+    EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
 // The set-up kept for the document's paper is read again when another

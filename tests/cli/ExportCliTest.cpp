@@ -149,11 +149,13 @@ TEST(ExportCli, PdfPageIsTheDocumentsPaper)
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
 }
 
+// A third-party reader shows the metafile's map where the PNG export has it,
+// the text as text.
 TEST(ExportCli, MetafileOfThePaperOpensInAThirdPartyReader)
 {
     const QString dir = TestEnv::freshDir(QStringLiteral("export-emf"));
     const QString out = dir + QStringLiteral("/map.emf");
-    const Outcome r = runTesmor({"--export", out, savedDocument(dir)});
+    const Outcome r = runTesmor({"--export", out, mapDocument(dir)});
     ASSERT_EQ(r.status, 0) << qPrintable(r.err);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -164,8 +166,25 @@ TEST(ExportCli, MetafileOfThePaperOpensInAThirdPartyReader)
     EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
     ASSERT_FALSE(tool.isEmpty()) << "emf2svg-conv is missing (scripts/setup installs the emf2svg package)";
-    EXPECT_EQ(QProcess::execute(tool, {"-i", out, "-o", dir + "/map.svg"}), 0);
-    EXPECT_FALSE(QImage(dir + "/map.svg").isNull());
+    ASSERT_EQ(QProcess::execute(tool, {"-i", out, "-o", dir + "/map.svg"}), 0);
+    QFile svgFile(dir + "/map.svg");
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray svg = svgFile.readAll();
+    EXPECT_TRUE(svg.contains(QStringLiteral("駅前通り").toUtf8()));
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(1188, 840, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        renderer.render(&p);
+    }
+    const struct {
+        double x, y;
+        QRgb colour;
+    } probes[] = {{-70, 0, qRgb(255, 0, 0)}, {60, 0, qRgb(0, 0, 255)}, {0, -80, qRgb(255, 255, 255)}};
+    for (const auto &pr : probes)
+        EXPECT_TRUE(near(drawn.pixel(pixelAt(drawn.size(), 4, pr.x, pr.y)), pr.colour)) << pr.x << "," << pr.y;
 }
 
 TEST(ExportCli, BadInputGivesAMessageAndNonZeroStatus)
