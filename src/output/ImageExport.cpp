@@ -29,6 +29,8 @@ namespace
 
 // Enough for A3 at 600 dots per inch (9921 x 7016).
 constexpr int64_t kMaxExportPixels = int64_t(1) << 27;
+// The longest side of a vector picture of the paper.
+constexpr int kMaxVectorSide = 1 << 16;
 
 QString tr(const char *text)
 {
@@ -397,7 +399,11 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
         pixels.setWidth(std::max(1, int(std::lround(pixels.height() * paper.width() / paper.height()))));
     else if (pixels.height() <= 0)
         pixels.setHeight(std::max(1, int(std::lround(pixels.width() * paper.height() / paper.width()))));
-    if (int64_t(pixels.width()) * pixels.height() > kMaxExportPixels) {
+    // Pictures need memory for every pixel; metafiles and SVG only need
+    // sides their coordinates can carry.
+    const bool vector = type == ExportType::Emf || type == ExportType::Svg;
+    if (vector ? std::max(pixels.width(), pixels.height()) > kMaxVectorSide
+               : int64_t(pixels.width()) * pixels.height() > kMaxExportPixels) {
         error = tr("%1x%2 pixels is too large").arg(pixels.width()).arg(pixels.height());
         return false;
     }

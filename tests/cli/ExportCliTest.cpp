@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstdlib>
@@ -185,6 +186,16 @@ TEST(ExportCli, MetafileOfThePaperOpensInAThirdPartyReader)
     } probes[] = {{-70, 0, qRgb(255, 0, 0)}, {60, 0, qRgb(0, 0, 255)}, {0, -80, qRgb(255, 255, 255)}};
     for (const auto &pr : probes)
         EXPECT_TRUE(near(drawn.pixel(pixelAt(drawn.size(), 4, pr.x, pr.y)), pr.colour)) << pr.x << "," << pr.y;
+
+    // A metafile needs no pixels in memory: a side beyond any picture's
+    // limit is fine, and the header's bounds (edges included) say so.
+    const QString wide = dir + QStringLiteral("/wide.emf");
+    ASSERT_EQ(runTesmor({"--export", wide, mapDocument(dir), "--width", "30000"}).status, 0);
+    QFile w(wide);
+    ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+    const QByteArray head = w.read(24);
+    ASSERT_EQ(head.size(), 24);
+    EXPECT_EQ(qFromLittleEndian<qint32>(head.constData() + 16), 29999); // rclBounds.right
 }
 
 TEST(ExportCli, BadInputGivesAMessageAndNonZeroStatus)
@@ -203,6 +214,7 @@ TEST(ExportCli, BadInputGivesAMessageAndNonZeroStatus)
         {"--export", dir + "/x.png", doc, "--width", "abc"},
         {"--export", dir + "/x.png", doc, "--height", "-4"},
         {"--export", "/no/such/folder/x.png", doc},
+        {"--export", dir + "/x.png", doc, "--width", "30000", "--height", "30000"},
     };
     for (const QStringList &args : bad) {
         const Outcome r = runTesmor(args);
