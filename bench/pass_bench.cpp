@@ -2,41 +2,20 @@
 // back buffer and at print resolution, a click's hit test, one frame of
 // dragging a selection over the cached rest of the map, and the redraw after
 // moving one object through the layer cache against a full one.
-#include "SyntheticMap.h"
+#include "BenchSupport.h"
 
 #include "geometry/HitTest.h"
 #include "model/PlotInfo.h"
 #include "model/VokSelection.h"
-#include "platform/FontMapping.h"
 #include "render/DrawAll.h"
 #include "render/LayerCache.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <map>
-#include <memory>
-
 namespace {
-
-struct Map
-{
-    CVokUnit unit;
-    CPlotInfo plot;
-    explicit Map(int n) { SyntheticMap::Fill(unit, n); }
-};
-
-Map &MapOf(int n)
-{
-    static std::map<int, std::unique_ptr<Map>> maps;
-    auto &m = maps[n];
-    if (!m)
-        m = std::make_unique<Map>(n);
-    return *m;
-}
 
 DrawContext ScreenOf(QSize size, const CPlotInfo &plot, double zoom = 1.0)
 {
@@ -48,7 +27,7 @@ DrawContext ScreenOf(QSize size, const CPlotInfo &plot, double zoom = 1.0)
 // (kept letter tiles), or at a new zoom every time (all letters drawn anew).
 void DrawScreen(benchmark::State &state, bool newScale)
 {
-    Map &m = MapOf(int(state.range(0)));
+    BenchSupport::Map &m = BenchSupport::SharedMap(int(state.range(0)));
     QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     RenderConfig cfg;
     cfg.visible = buffer.rect();
@@ -79,7 +58,7 @@ void BM_DrawAllScreenAtNewZoom(benchmark::State &state)
 
 void BM_DrawAllPrintA4At600Dpi(benchmark::State &state)
 {
-    Map &m = MapOf(int(state.range(0)));
+    BenchSupport::Map &m = BenchSupport::SharedMap(int(state.range(0)));
     QImage page(4961, 7016, QImage::Format_ARGB32_Premultiplied);
     const DrawContext ctx = PrintContext(page.size(), 600, 600, m.plot.PlotScale);
     RenderConfig cfg;
@@ -95,7 +74,7 @@ void BM_DrawAllPrintA4At600Dpi(benchmark::State &state)
 
 void BM_HitTestClick(benchmark::State &state)
 {
-    Map &m = MapOf(int(state.range(0)));
+    BenchSupport::Map &m = BenchSupport::SharedMap(int(state.range(0)));
     const DrawContext ctx = ScreenOf({1920, 1080}, m.plot);
     CVokSelection sel;
     m.plot.Layers.Layer_Edit1 = 3;
@@ -109,7 +88,7 @@ void BM_HitTestClick(benchmark::State &state)
 // One mouse move while dragging: copy the cached map, draw the selection.
 void BM_DragFrame(benchmark::State &state)
 {
-    Map &m = MapOf(int(state.range(0)));
+    BenchSupport::Map &m = BenchSupport::SharedMap(int(state.range(0)));
     QImage cache(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     cache.fill(Qt::white);
     QImage frame(cache.size(), cache.format());
@@ -137,7 +116,7 @@ void WhiteUnderlay(QPainter &p)
 // cache is dropped first, so everything is, as on a change of unknown extent).
 void RedrawAfterMove(benchmark::State &state, bool full)
 {
-    Map &m = MapOf(int(state.range(0)));
+    BenchSupport::Map &m = BenchSupport::SharedMap(int(state.range(0)));
     QImage buffer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     const DrawContext ctx = ScreenOf(buffer.size(), m.plot);
     RenderConfig cfg;
@@ -185,11 +164,5 @@ BENCHMARK(BM_RedrawAfterMoveFull)->Arg(10000)->Arg(50000)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    FontMapping::InstallSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchSupport::RunWithGui(argc, argv);
 }

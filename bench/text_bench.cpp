@@ -1,12 +1,11 @@
 // Drawing and measuring map labels: a map holds thousands of them in a few
 // fonts, so fonts and size choices must come from the cache.
+#include "BenchSupport.h"
 #include "geometry/TextMetrics.h"
 #include "model/PlotInfo.h"
 #include "model/VokText.h"
-#include "platform/FontMapping.h"
 #include "render/ObjectRenderers.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -111,12 +110,5 @@ BENCHMARK(BM_TextBoxes)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    FontMapping::InstallSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithGui(argc, argv);
 }
