@@ -7,7 +7,6 @@
 #include "editor/ToolCommands.h"
 #include "editor/ToolController.h"
 #include "model/TesmorDoc.h"
-#include "render/LayerSpan.h"
 #include "output/ClipboardImage.h"
 #include "output/ImageExport.h"
 #include "output/PageSetDg.h"
@@ -15,6 +14,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
+#include "render/LayerSpan.h"
 
 #include <QApplication>
 #include <QClipboard>

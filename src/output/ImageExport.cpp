@@ -1,14 +1,13 @@
 #include "output/ImageExport.h"
 
-#include "output/PrintJob.h"
-
 #include "model/PlotInfo.h"
 #include "model/VokUnit.h"
+#include "output/EmfPaintDevice.h"
+#include "output/PrintJob.h"
 #include "platform/ImageLib.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
-#include "output/EmfPaintDevice.h"
 #include "render/DrawAll.h"
 
 #include <QCoreApplication>

@@ -82,11 +82,7 @@ bool LayerCache::Render(QImage &out, QSize size, const LayerScene &scene, DrawFi
     Key key = KeyOf(size, scene);
     if (m_valid && m_split.Contains(need) && key == m_key) {
         Reshape(out, size);
-        CopyPixels(out, m_below);
-        QPainter p(&out);
-        DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, scene.cfg, filter, m_split);
-        p.end();
-    Composite(out, m_above);
+        DrawSplit(out, scene, filter);
         ++m_splitRenders;
         return true;
     }
@@ -122,12 +118,17 @@ void LayerCache::RenderAll(QImage &out, QSize size, const LayerScene &scene, Dra
         QPainter p(&m_above);
         DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, scene.cfg, filter, {split.last + 1, 255});
     }
-    CopyPixels(out, m_below);
-    QPainter p(&out);
-    DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, scene.cfg, filter, split);
-    p.end();
-    Composite(out, m_above);
     m_split = split;
     m_valid = true;
+    DrawSplit(out, scene, filter);
     ++m_fullRenders;
+}
+
+void LayerCache::DrawSplit(QImage &out, const LayerScene &scene, DrawFilter filter) const
+{
+    CopyPixels(out, m_below);
+    QPainter p(&out);
+    DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, scene.cfg, filter, m_split);
+    p.end();
+    Composite(out, m_above);
 }

@@ -69,6 +69,8 @@ private:
     static Key KeyOf(QSize size, const LayerScene &scene);
     void RenderAll(QImage &out, QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan split,
                    const Underlay &underlay);
+    // The picture below, the split drawn over it, the picture above on top.
+    void DrawSplit(QImage &out, const LayerScene &scene, DrawFilter filter) const;
 
     QImage m_below, m_above;
     LayerSpan m_split = LayerSpan::None();
