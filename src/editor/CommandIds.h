@@ -116,6 +116,10 @@ inline constexpr int About = 57664;
 // Context menu of the view
 inline constexpr int SelectMode = 32874;
 inline constexpr int SelectionProperties = 32812;
+inline constexpr int ImageRotateLeft = 33010;
+inline constexpr int ImageRotateRight = 33011;
+inline constexpr int ImageRotate = 33012;
+inline constexpr int ImageTrim = 33013;
 
 // Tool panel
 inline constexpr int SelectTool = 1006;

@@ -39,6 +39,11 @@ bool CommandAllowed(int id, const EditorState &s)
         return any;
     case SelectionProperties:
         return s.selected == 1;
+    case ImageRotateLeft:
+    case ImageRotateRight:
+    case ImageRotate:
+    case ImageTrim:
+        return s.selected == 1 && s.selectedImages == 1;
     case BringToTop:
     case SendToBottom:
         return s.selected == 1 && (s.selectedShapes == 1 || s.selectedGroups == 1);

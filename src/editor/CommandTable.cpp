@@ -128,6 +128,10 @@ const CommandInfo kCommands[] = {
     // Context menu
     {SelectMode, T("選択モード")},
     {SelectionProperties, T("選択物のプロパティ")},
+    {ImageRotateLeft, T("選択画像を左90度回転")},
+    {ImageRotateRight, T("選択画像を右90度回転")},
+    {ImageRotate, T("選択画像の回転...")},
+    {ImageTrim, T("選択画像のトリミング...")},
 
     // Tool panel
     {SelectTool, T("選択"), T("選択"), T("選択ツール"), "select", -1, true},

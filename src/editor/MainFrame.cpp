@@ -2,6 +2,7 @@
 
 #include "editor/AboutDlg.h"
 #include "editor/CommandIds.h"
+#include "editor/EditCommands.h"
 #include "editor/EditorCommands.h"
 #include "editor/MainWindowPlacement.h"
 #include "editor/MenuLayout.h"
@@ -133,9 +134,10 @@ void CMainFrame::RegisterFrameCommands()
     c.SetHandler(Id::PartsToolBar, [this] { OnPartsToolBar(); });
     c.SetHandler(Id::FileToolBar, [this] { m_fileBar->setVisible(m_fileBar->isHidden()); });
     c.SetHandler(Id::StatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
-    // Delete (menu, and the tool panel's delete tool, which also empties the
-    // prompt); the view's context menu asks for the other commands.
-    c.SetHandler(Delete, [this] { m_view->DeleteSelection(); });
+    // The edit commands; the tool panel's delete tool deletes as the menu's
+    // command does and also empties the prompt.
+    m_edits = new CEditCommands(m_doc, *m_view, m_store, m_prompter, *m_commands, this);
+    m_edits->EditLayerChanged = [this] { m_tools->ShowLayerName(); };
     c.SetHandler(DeleteTool, [this] {
         m_view->DeleteSelection();
         SetPrompt(QString());

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class CEditCommands;
 class CEditorCommands;
 class CPaletteSlots;
 class CPropertyPanel;
@@ -42,6 +43,7 @@ public:
     CPaletteSlots *Palettes() const { return m_palettes; }
     CEditorCommands *Commands() const { return m_commands; }
     CToolCommands *Tools() const { return m_tools; }
+    CEditCommands *EditCommands() const { return m_edits; }
     // Every menu of the menu bar, submenus included.
     const QList<QMenu *> &Menus() const { return m_menus; }
 
@@ -113,6 +115,7 @@ private:
     CPropertyPanel *m_propertyContents = nullptr;
     CPaletteSlots *m_palettes = nullptr;
     CToolCommands *m_tools = nullptr;
+    CEditCommands *m_edits = nullptr;
     QList<QMenu *> m_menus;
     int m_iconSize = 24;
     bool m_zutool = true;

@@ -1,8 +1,11 @@
 #include "editor/TesmorView.h"
 
-#include "editor/SelectTool.h"
+#include "editor/tools/SelectTool.h"
 #include "editor/SoutaiDlg.h"
+#include "editor/ContextMenu.h"
+#include "editor/EditorCommands.h"
 #include "editor/ToolController.h"
+#include "geometry/EditOps.h"
 #include "geometry/Snapping.h"
 #include "geometry/Transforms.h"
 #include "model/TesmorDoc.h"
@@ -89,7 +92,15 @@ CTesmorView::~CTesmorView() = default;
 void CTesmorView::SetSettingsStore(const SettingsStore *store)
 {
     m_store = store;
+    // The undo depth is read once, when the editor starts.
+    if (m_store)
+        m_history.SetLimit(m_store->Read(SettingsKeys::Utility::app_undonum));
     RefreshDrawing();
+}
+
+bool CTesmorView::StretchMode() const
+{
+    return !m_store || m_store->Read(SettingsKeys::Utility::app_strechmode) != 0;
 }
 
 void CTesmorView::SetController(int toolMode, std::unique_ptr<ToolController> controller)
@@ -218,7 +229,10 @@ void CTesmorView::paintEvent(QPaintEvent *)
         RebuildSceneCache();
     QPainter p(viewport());
     p.drawImage(0, 0, m_backBuffer);
-    if (DraggingSelection || PlacingPart) {
+    if (DraggingSelection) {
+        // The dragged objects are rebuilt in place on every move.
+        DrawSelectionOnly(p, m_ctx, m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), ScreenConfig());
+    } else if (PlacingPart) {
         const QPoint shift = m_ctx.Map(CursorPoint) - m_ctx.Map(AnchorPoint);
         RenderConfig cfg = ScreenConfig();
         cfg.visible = cfg.visible.translated(-shift);
@@ -471,12 +485,18 @@ void CTesmorView::MoveSelectionBy(int stepsX, int stepsY)
     if (sel.IsEmpty())
         return;
     PushUndoSnapshot();
+    const CVokUnit &snapshot = *DragSnapshot();
     const CPlotInfo &plot = m_doc.PlotInfo();
     const double dx = double(stepsX) * plot.PlotMoveX * plot.PlotScale;
     const double dy = double(stepsY) * plot.PlotMoveY * plot.PlotScale;
-    // Images move by the grip size on the screen, in paper millimetres.
-    const double px = Tolerances().grip / (m_ctx.pixelsPerMm > 0 ? m_ctx.pixelsPerMm : 1.0);
-    Transforms::MoveSelection(m_doc.Unit(), sel, dx, dy, stepsX * px, stepsY * px);
+    Transforms::MoveSelection(m_doc.Unit(), sel, dx, dy, snapshot);
+    if (!sel.ImageIds.empty()) {
+        // Images move by the grip size on the screen, in whole paper
+        // millimetres (at least one, so that a key always moves them).
+        const double ppm = m_ctx.pixelsPerMm > 0 ? m_ctx.pixelsPerMm : 1.0;
+        const int mm = std::max(1, int(Tolerances().grip / ppm));
+        Transforms::DragImages(m_doc.Unit(), sel, stepsX * mm, stepsY * mm, snapshot, false);
+    }
     DrawingChanged(SpanOfSelection(m_doc.Unit(), sel));
 }
 
@@ -488,17 +508,17 @@ void CTesmorView::DeleteSelection()
     PushUndoSnapshot();
     CVokUnit &unit = m_doc.Unit();
     const LayerSpan removed = SpanOfSelection(unit, sel);
-    for (int id : sel.LineIds)
-        unit.RemoveLine(id);
-    for (int id : sel.TextIds)
-        unit.RemoveText(id);
-    for (int id : sel.GrpIds)
-        unit.RemoveGroup(id);
-    for (int id : sel.ObjIds)
-        unit.RemoveObj(id);
-    for (int id : sel.ImageIds)
-        unit.RemoveImage(id);
-    sel.Clear();
+    const std::vector<CVokImage> images = EditOps::DeleteSelection(unit, sel);
+    if (!images.empty()) {
+        // The state right after the deletion is a step of its own.
+        PushUndoSnapshot();
+        std::vector<const CVokImage *> dropped;
+        for (const CVokImage &image : images) {
+            m_doc.DropImage(unsigned(image.ImageID));
+            dropped.push_back(&image);
+        }
+        m_history.ReleaseUnusedImageFiles(dropped);
+    }
     ClickPoints.clear();
     DrawingChanged(removed);
     emit toolDisplayChanged();
@@ -506,7 +526,33 @@ void CTesmorView::DeleteSelection()
 
 void CTesmorView::PushUndoSnapshot()
 {
-    // The undo stack keeps a copy of the unit here once it exists.
+    m_history.PushUndoSnapshot();
+}
+
+CVokUnit *CTesmorView::DragSnapshot()
+{
+    auto &undo = m_doc.UndoStack();
+    return undo.empty() ? nullptr : undo.back().get();
+}
+
+bool CTesmorView::Undo()
+{
+    LayerSpan changed;
+    if (PlacingPart || !m_history.Undo(&changed))
+        return false;
+    DrawingChanged(changed);
+    emit toolDisplayChanged();
+    return true;
+}
+
+bool CTesmorView::Redo()
+{
+    LayerSpan changed;
+    if (PlacingPart || !m_history.Redo(&changed))
+        return false;
+    DrawingChanged(changed);
+    emit toolDisplayChanged();
+    return true;
 }
 
 void CTesmorView::DrawingChanged()
@@ -525,61 +571,13 @@ void CTesmorView::DrawingChanged(LayerSpan changed)
 
 void CTesmorView::ShowContextMenu(const QPoint &globalPos)
 {
-    if (ZoomDrag || PlacingPart || !ClickPoints.empty())
+    if (ZoomDrag || PlacingPart || !ClickPoints.empty() || !m_commands)
         return;
     const CVokSelection &sel = m_doc.Selection();
-    const int mode = m_doc.ToolMode;
-    if (sel.IsEmpty() && mode != 0)
+    if (sel.IsEmpty() && m_doc.ToolMode != 0)
         return;
+    m_commands->Refresh();
     QMenu menu(this);
-    auto add = [&](int id, const QString &text, bool enabled = true) {
-        QAction *a = menu.addAction(text);
-        a->setData(id);
-        a->setEnabled(enabled);
-        return a;
-    };
-    const bool any = !sel.IsEmpty();
-    add(32874, tr("選択モード"));
-    menu.addSeparator();
-    add(32777, tr("削除(&D)"), any);
-    add(57634, tr("コピー(&C)\tCtrl+C"), false);
-    add(32786, tr("移動(&M)..."), false);
-    if (sel.Count == 1 && (sel.LineIds.size() == 1 || sel.GrpIds.size() == 1)) {
-        add(32794, tr("レイヤー内最上層へ移動(&O)"));
-        add(32795, tr("レイヤー内最下層へ移動(&B)"));
-    }
-    QAction *chosen = menu.exec(globalPos);
-    if (!chosen)
-        return;
-    const int id = chosen->data().toInt();
-    switch (id) {
-    case 32777: DeleteSelection(); break;
-    case 32794:
-    case 32795: {
-        CVokUnit &unit = m_doc.Unit();
-        auto reorder = [&](auto &array, int number) {
-            const int i = array.Find(number);
-            if (i < 0)
-                return;
-            if (id == 32794)
-                array.MoveToBack(i);
-            else
-                array.MoveToFront(i);
-        };
-        if (!sel.LineIds.empty())
-            reorder(unit.lines, sel.LineIds.front());
-        if (!sel.GrpIds.empty()) {
-            const int gi = unit.FindGroup(sel.GrpIds.front());
-            if (gi >= 0) {
-                const std::vector<int> members = unit.groups[gi].MGrpLineID;
-                reorder(unit.groups, sel.GrpIds.front());
-                for (int lid : members)
-                    reorder(unit.lines, lid);
-            }
-        }
-        DrawingChanged(SpanOfSelection(unit, sel));
-        break;
-    }
-    default: emit commandRequested(id); break;
-    }
+    FillContextMenu(menu, *m_commands, m_doc.Unit(), sel);
+    menu.exec(globalPos);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/UndoHistory.h"
 #include "geometry/HitTest.h"
 #include "model/Grid.h"
 #include "model/DbPoint.h"
@@ -77,8 +78,19 @@ public:
     void RefreshLayers(LayerSpan changed);
     void SetPrompt(const QString &text);
 
-    // Called before every change of the drawing; undo keeps its snapshots.
+    // Called before every change of the drawing: the undo history keeps a
+    // copy of the unit as it was. Records fetched before it must be fetched
+    // again before they are changed (see CVokUnit::Assign).
     void PushUndoSnapshot();
+    // Undo and redo (command 57643 and 57644): the drawing is redrawn.
+    bool Undo();
+    bool Redo();
+    CUndoHistory &History() { return m_history; }
+    const CUndoHistory &History() const { return m_history; }
+    // The snapshot a drag rebuilds its objects from (the newest one), or null.
+    CVokUnit *DragSnapshot();
+    // Handles of a single selected object can be dragged (app_strechmode).
+    bool StretchMode() const;
     // The document changed: modified flag, redraw, listeners told; with a
     // span, only objects on those layer pairs changed.
     void DrawingChanged();
@@ -98,7 +110,11 @@ public:
     ToolController *Controller() const;
 
     // Commands the view carries out itself.
+    // Deletes the selection (one undo step; with images among it a second
+    // snapshot follows the deletion).
     void DeleteSelection();
+    // Moves the selection by steps of the plot's move settings (images by
+    // the grip size on the screen); one undo step.
     void MoveSelectionBy(int stepsX, int stepsY);
 
 signals:
@@ -143,4 +159,5 @@ private:
     mutable double m_paperWmm = 297, m_paperHmm = 210;
     std::map<int, std::unique_ptr<ToolController>> m_controllers;
     CEditorCommands *m_commands = nullptr;
+    CUndoHistory m_history{m_doc};
 };

@@ -418,6 +418,8 @@ EditorState CToolCommands::CaptureState() const
     s.hasLinearObject = !doc.Unit().objs.empty();
     const CTesmorView &v = m_p.view;
     s.placingPart = v.PlacingPart;
+    s.canUndo = v.History().CanUndo();
+    s.canRedo = v.History().CanRedo();
     s.zoom = v.Zoom;
     s.zoomDrag = v.ZoomDrag;
     s.handTool = v.HandTool;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The owned records of one kind, in stacking order, with a lookup from record
@@ -11,18 +12,35 @@
 //
 // The array owns its records; records are changed in place through the
 // accessors, while adding, removing and reordering go through the array so
-// that the lookup stays right. A record's number must not change while it is
+// that the lookup stays right.
+//
+// Copies share their records until one side changes one (copy on write):
+// ShareFrom makes a copy at the cost of the pointers, which is what keeps an
+// undo snapshot of a big drawing cheap. Any non-const access to a record
+// (operator[], the mutable iterators) first gives this array its own copy of
+// that record when another array still shares it. A reference obtained before
+// the array was shared must therefore not be written through afterwards: take
+// it again after copying the unit. A record's number must not change while it is
 // in the array (take it out, renumber it and put it back), or call Reindex()
 // after changing numbers in place. Numbers 1 to kMaxNumber are looked up in a
 // table built on first use; any other number (damaged files only) by a scan.
 template <class T, int T::*Number> class RecordArray
 {
-    using Items = std::vector<std::unique_ptr<T>>;
+    using Items = std::vector<std::shared_ptr<T>>;
+
+    // Makes the record at slot its own before it is changed.
+    static T &Own(std::shared_ptr<T> &slot)
+    {
+        if (slot.use_count() > 1)
+            slot = std::make_shared<T>(std::as_const(*slot));
+        return *slot;
+    }
 
 public:
     static constexpr int kMaxNumber = 32000;
 
-    // Iterates over the records themselves.
+    // Iterates over the records themselves; the mutable form owns each record
+    // it hands out.
     template <class Ref, class It> class Iter
     {
     public:
@@ -34,8 +52,8 @@ public:
 
         Iter() = default;
         explicit Iter(It it) : m_it(it) {}
-        Ref operator*() const { return **m_it; }
-        pointer operator->() const { return m_it->get(); }
+        Ref operator*() const { return deref(*m_it); }
+        pointer operator->() const { return &deref(*m_it); }
         Iter &operator++()
         {
             ++m_it;
@@ -54,11 +72,13 @@ public:
         }
         Iter operator+(difference_type n) const { return Iter(m_it + n); }
         difference_type operator-(const Iter &o) const { return m_it - o.m_it; }
-        Ref operator[](difference_type n) const { return *m_it[n]; }
+        Ref operator[](difference_type n) const { return deref(m_it[n]); }
         bool operator==(const Iter &o) const { return m_it == o.m_it; }
         auto operator<=>(const Iter &o) const { return m_it <=> o.m_it; }
 
     private:
+        static Ref deref(const std::shared_ptr<T> &p) { return *p; }
+        static Ref deref(std::shared_ptr<T> &p) { return Own(p); }
         It m_it{};
     };
     using iterator = Iter<T &, typename Items::iterator>;
@@ -70,7 +90,7 @@ public:
 
     int size() const { return int(m_items.size()); }
     bool empty() const { return m_items.empty(); }
-    T &operator[](int i) { return *m_items[size_t(i)]; }
+    T &operator[](int i) { return Own(m_items[size_t(i)]); }
     const T &operator[](int i) const { return *m_items[size_t(i)]; }
     iterator begin() { return iterator(m_items.begin()); }
     iterator end() { return iterator(m_items.end()); }
@@ -79,11 +99,41 @@ public:
 
     void reserve(int n) { m_items.reserve(size_t(n)); }
 
+    // Makes this array a copy of other that shares its records (see above).
+    void ShareFrom(const RecordArray &other)
+    {
+        if (&other == this)
+            return;
+        m_items = other.m_items;
+        m_slot = other.m_slot;
+        m_distinct = other.m_distinct;
+        m_outliers = other.m_outliers;
+        m_dirty = other.m_dirty;
+    }
+
+    // Puts other's record at position j in place of the record at position i
+    // (shared, see above); both must carry the same number.
+    void Restore(int i, const RecordArray &other, int j)
+    {
+        m_items[size_t(i)] = other.m_items[size_t(j)];
+    }
+    // Puts record in place of the record at position i; both must carry the
+    // same number.
+    void Replace(int i, T record) { m_items[size_t(i)] = std::make_shared<T>(std::move(record)); }
+
+    // Whether the record at position i is shared with another array.
+    bool IsShared(int i) const { return m_items[size_t(i)].use_count() > 1; }
+    // Whether both arrays hold the very same record at position i.
+    bool SameRecord(int i, const RecordArray &other, int j) const
+    {
+        return m_items[size_t(i)] == other.m_items[size_t(j)];
+    }
+
     // Appends a record (the array owns it from now on) and returns it.
     T &Append(std::unique_ptr<T> record)
     {
         const int slot = size();
-        m_items.push_back(std::move(record));
+        m_items.push_back(std::shared_ptr<T>(std::move(record)));
         T &r = *m_items.back();
         if (!m_dirty)
             noteNumber(r.*Number, slot);
@@ -94,7 +144,7 @@ public:
     // Inserts a record before position pos.
     T &Insert(int pos, std::unique_ptr<T> record)
     {
-        auto it = m_items.insert(m_items.begin() + pos, std::move(record));
+        auto it = m_items.insert(m_items.begin() + pos, std::shared_ptr<T>(std::move(record)));
         m_dirty = true;
         return **it;
     }
@@ -102,7 +152,8 @@ public:
     // Takes the record at position i out of the array and hands it over.
     std::unique_ptr<T> Take(int i)
     {
-        std::unique_ptr<T> r = std::move(m_items[size_t(i)]);
+        std::shared_ptr<T> &slot = m_items[size_t(i)];
+        auto r = slot.use_count() > 1 ? std::make_unique<T>(std::as_const(*slot)) : std::make_unique<T>(std::move(*slot));
         m_items.erase(m_items.begin() + i);
         m_dirty = true;
         return r;
@@ -124,7 +175,7 @@ public:
             return char(0);
         };
         const auto from = std::remove_if(m_items.begin(), m_items.end(),
-                                         [&](const std::unique_ptr<T> &r) { return pending((*r).*Number); });
+                                         [&](const std::shared_ptr<T> &r) { return pending((*r).*Number); });
         const int removed = int(m_items.end() - from);
         m_items.erase(from, m_items.end());
         if (removed)

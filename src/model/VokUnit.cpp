@@ -26,13 +26,6 @@ private:
     std::vector<int> m_ids;
 };
 
-template <class Src, class Dst> void copyRecords(const Src &from, Dst &to)
-{
-    to.reserve(from.size());
-    for (const auto &r : from)
-        to.Append(std::make_unique<std::remove_cvref_t<decltype(r)>>(r));
-}
-
 template <class Array> int removeFirst(Array &array, int id)
 {
     const int i = array.Find(id);
@@ -180,7 +173,8 @@ void CVokUnit::Clear(int mode)
     groups.Clear();
     texts.Clear();
     objs.Clear();
-    for (CVokImage &image : images) {
+    for (int i = 0; mode != ClearKeepFiles && i < images.size(); ++i) {
+        CVokImage &image = images[i];
         if (mode == ClearLive)
             image.Bitmap.reset();
         // Copies elsewhere keep their own share of the bitmap, so they can
@@ -202,11 +196,12 @@ void CVokUnit::Assign(const CVokUnit &other)
     MUnitTextID = other.MUnitTextID;
     MUnitImageID = other.MUnitImageID;
     MUnitObjID = other.MUnitObjID;
-    copyRecords(other.groups, groups);
-    copyRecords(other.lines, lines);
-    copyRecords(other.texts, texts);
-    copyRecords(other.images, images);
-    copyRecords(other.objs, objs);
+    // The records are shared until either unit changes one of them.
+    groups.ShareFrom(other.groups);
+    lines.ShareFrom(other.lines);
+    texts.ShareFrom(other.texts);
+    images.ShareFrom(other.images);
+    objs.ShareFrom(other.objs);
 }
 
 int CVokUnit::Write(Archive &ar, const char *name) const

@@ -85,9 +85,11 @@ public:
 
     // Empties the unit and sets the counters to 1 (see ClearMode).
     void Clear(int mode);
-    // Makes this unit a deep copy of other, settings included; images share
-    // their bitmaps and files with other's. This unit is cleared in mode
-    // ClearKeepFiles first.
+    // Makes this unit a copy of other, settings included; images share their
+    // bitmaps and files with other's. This unit is cleared in mode
+    // ClearKeepFiles first. The copy behaves as a deep one: the records are
+    // shared until either unit changes one (see RecordArray), so references
+    // to records taken before the copy must be fetched again before writing.
     void Assign(const CVokUnit &other);
 
     int Write(Archive &ar, const char *name) const;

@@ -1,0 +1,166 @@
+#include "editor/UndoHistory.h"
+
+#include "model/TesmorDoc.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<CVokUnit> copyOf(const CVokUnit &unit)
+{
+    auto copy = std::make_unique<CVokUnit>(unit.SharedSettings());
+    copy->Assign(unit);
+    return copy;
+}
+
+std::unique_ptr<CVokUnit> takeLast(std::vector<std::unique_ptr<CVokUnit>> &stack)
+{
+    std::unique_ptr<CVokUnit> last = std::move(stack.back());
+    stack.pop_back();
+    return last;
+}
+
+// Adds the pairs of the records of two arrays that are not the very same
+// record at the same position.
+template <class Array, class PairOf> void addDifferences(const Array &a, const Array &b, PairOf pairOf, LayerSpan &span)
+{
+    const int common = std::min(a.size(), b.size());
+    for (int i = 0; i < common; ++i)
+        if (!a.SameRecord(i, b, i)) {
+            span = span.United(pairOf(a[i]));
+            span = span.United(pairOf(b[i]));
+        }
+    for (int i = common; i < a.size(); ++i)
+        span = span.United(pairOf(a[i]));
+    for (int i = common; i < b.size(); ++i)
+        span = span.United(pairOf(b[i]));
+}
+
+LayerSpan pairSpan(int group, int layer)
+{
+    // Pairs outside the drawn ones change nothing on the screen.
+    if (group < 0 || group > 15 || layer < 0 || layer > 15)
+        return LayerSpan::None();
+    return LayerSpan::Pair(group, layer);
+}
+
+bool shows(const CVokUnit &unit, const QString &imageName)
+{
+    return std::any_of(unit.images.begin(), unit.images.end(),
+                       [&](const CVokImage &i) { return i.ImageName == imageName; });
+}
+
+} // namespace
+
+CUndoHistory::CUndoHistory(CTesmorDoc &doc, int limit) : m_doc(doc), m_limit(std::max(1, limit)) {}
+
+void CUndoHistory::SetLimit(int limit)
+{
+    m_limit = std::max(1, limit);
+    TrimUndo();
+}
+
+bool CUndoHistory::CanUndo() const
+{
+    return !m_doc.UndoStack().empty();
+}
+
+bool CUndoHistory::CanRedo() const
+{
+    return !m_doc.RedoStack().empty();
+}
+
+const CVokUnit &CUndoHistory::LastSnapshot() const
+{
+    const auto &undo = m_doc.UndoStack();
+    return undo.empty() ? m_doc.BaseUnit() : *undo.back();
+}
+
+void CUndoHistory::PushUndoSnapshot()
+{
+    m_doc.UndoStack().push_back(copyOf(m_doc.Unit()));
+    TrimUndo();
+    auto &redo = m_doc.RedoStack();
+    while (!redo.empty())
+        Discard(takeLast(redo));
+}
+
+bool CUndoHistory::Undo(LayerSpan *changed)
+{
+    auto &undo = m_doc.UndoStack();
+    if (undo.empty())
+        return false;
+    m_doc.RedoStack().push_back(copyOf(m_doc.Unit()));
+    std::unique_ptr<CVokUnit> last = takeLast(undo);
+    if (changed)
+        *changed = DifferenceSpan(m_doc.Unit(), *last);
+    m_doc.Unit().Assign(*last);
+    Discard(std::move(last));
+    m_doc.Selection().Clear();
+    return true;
+}
+
+bool CUndoHistory::Redo(LayerSpan *changed)
+{
+    auto &redo = m_doc.RedoStack();
+    if (redo.empty())
+        return false;
+    m_doc.UndoStack().push_back(copyOf(m_doc.Unit()));
+    TrimUndo();
+    std::unique_ptr<CVokUnit> last = takeLast(redo);
+    if (changed)
+        *changed = DifferenceSpan(m_doc.Unit(), *last);
+    m_doc.Unit().Assign(*last);
+    Discard(std::move(last));
+    return true;
+}
+
+LayerSpan CUndoHistory::DifferenceSpan(const CVokUnit &a, const CVokUnit &b)
+{
+    LayerSpan span = LayerSpan::None();
+    addDifferences(a.groups, b.groups, [](const CVokGroup &r) { return pairSpan(r.MGrpLayer1, r.MGrpLayer2); }, span);
+    addDifferences(a.lines, b.lines, [](const CVokLine &r) { return pairSpan(r.MLineLayer1, r.MLineLayer2); }, span);
+    addDifferences(a.texts, b.texts, [](const CVokText &r) { return pairSpan(r.MTextLayer1, r.MTextLayer2); }, span);
+    addDifferences(a.images, b.images, [](const CVokImage &r) { return pairSpan(r.IMGLayer1, r.IMGLayer2); }, span);
+    addDifferences(a.objs, b.objs, [](const CLineObj &r) { return pairSpan(r.MObjLayer1, r.MObjLayer2); }, span);
+    return span;
+}
+
+void CUndoHistory::TrimUndo()
+{
+    // The stack holds the base unit below these entries.
+    auto &undo = m_doc.UndoStack();
+    while (int(undo.size()) + 1 > m_limit) {
+        std::unique_ptr<CVokUnit> oldest = std::move(undo.front());
+        undo.erase(undo.begin());
+        Discard(std::move(oldest));
+    }
+}
+
+void CUndoHistory::Discard(std::unique_ptr<CVokUnit> unit) const
+{
+    std::vector<const CVokImage *> images;
+    images.reserve(size_t(unit->images.size()));
+    for (const CVokImage &image : std::as_const(unit->images))
+        images.push_back(&image);
+    ReleaseUnusedImageFiles(images);
+    unit->Clear(CVokUnit::ClearKeepFiles);
+}
+
+bool CUndoHistory::InUse(const CVokImage &image) const
+{
+    const QString &name = image.ImageName;
+    if (shows(m_doc.Unit(), name) || shows(m_doc.BaseUnit(), name))
+        return true;
+    const auto inStack = [&](const std::vector<std::unique_ptr<CVokUnit>> &stack) {
+        return std::any_of(stack.begin(), stack.end(), [&](const auto &u) { return shows(*u, name); });
+    };
+    return inStack(m_doc.UndoStack()) || inStack(m_doc.RedoStack());
+}
+
+void CUndoHistory::ReleaseUnusedImageFiles(const std::vector<const CVokImage *> &images) const
+{
+    for (const CVokImage *image : images)
+        if (image->HasTempFiles() && !InUse(*image))
+            image->RemoveTempFiles();
+}
