@@ -541,14 +541,15 @@ bool ResizeTextByCorner(CVokUnit &unit, const CVokSelection &sel, const CVokUnit
 {
     if (sel.TextIds.size() != 1)
         return false;
-    int i = 0;
     const int si = snapshot.FindText(sel.TextIds.front());
-    if (si < 0 || !restoreText(unit, snapshot, sel.TextIds.front(), i))
+    const int i = unit.FindText(sel.TextIds.front());
+    if (si < 0 || i < 0)
         return false;
     const double w = TextMetrics::TextBox(snapshot.texts[si], ctx.pixelsPerMm).width();
     if (w <= 0)
         return false;
-    CVokText t = std::as_const(unit.texts)[i];
+    // A size that would not stay above 0 is refused: the last one stays.
+    CVokText t = snapshot.texts[si];
     if (!scaleText(t, (w + deviceDx) / w))
         return false;
     unit.texts.Replace(i, std::move(t));

@@ -1,3 +1,4 @@
+#include "editor/EditorCommands.h"
 #include "editor/TesmorView.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsKeys.h"
@@ -17,12 +18,14 @@ struct ViewFixture : ::testing::Test
     SettingsStore store{TestEnv::freshDir("view") + "/Tesmor.ini"};
     CTesmorDoc doc;
     CTesmorView view{doc};
+    CEditorCommands commands;
     double absX = 0, absY = 0, relX = 0, relY = 0;
 
     ViewFixture()
     {
         doc.NewDocument();
         view.SetSettingsStore(&store);
+        view.SetCommands(&commands);
         view.resize(1000, 700);
         view.show();
         QObject::connect(&view, &CTesmorView::cursorPositionsChanged, [this](double a, double b, double c, double d) {
@@ -61,21 +64,27 @@ TEST_F(ViewFixture, ClickControlClickAndRubberBand)
     EXPECT_EQ(doc.Selection().LineIds, std::vector<int>{b});
 }
 
-TEST_F(ViewFixture, DraggingMovesTheSelectionOnlyOnRelease)
+TEST_F(ViewFixture, ADragRebuildsTheSelectionFromTheSnapshotAndIsOneUndoStep)
 {
     const int a = addLine({-300, 0}, {300, 0});
     QTest::mousePress(vp(), Qt::LeftButton, {}, at({0, 0}));
     const std::vector<CDbPoint> before = doc.Unit().lines[0].MLinePnt;
-    QTest::mouseMove(vp(), at({0, 50}));
-    QTest::mouseMove(vp(), at({0, 100}));
+    ASSERT_EQ(doc.UndoStack().size(), 1u); // the press took the snapshot
+    for (double y : {50.0, 120.0, 100.0}) {
+        QTest::mouseMove(vp(), at({0, y}));
+        // Each move applies the whole offset from the press, never adds to the last.
+        const CVokLine &now = doc.Unit().lines[doc.Unit().FindLine(a)];
+        EXPECT_NEAR(now.MLinePnt[0].y - before[0].y, view.CursorPoint.y - view.AnchorPoint.y, 1e-9);
+    }
     EXPECT_TRUE(view.DraggingSelection);
-    EXPECT_EQ(doc.Unit().lines[0].MLinePnt, before); // not yet
     QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({0, 100}));
     EXPECT_FALSE(view.DraggingSelection);
-    const CVokLine &moved = doc.Unit().lines[doc.Unit().FindLine(a)];
-    EXPECT_NEAR(moved.MLinePnt[0].y - before[0].y, view.CursorPoint.y, 1e-9);
-    EXPECT_GT(moved.MLinePnt[0].y, 90);
+    EXPECT_GT(doc.Unit().lines[0].MLinePnt[0].y, 90);
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.UndoStack().size(), 1u);
+    ASSERT_TRUE(view.Undo());
+    EXPECT_EQ(doc.Unit().lines[0].MLinePnt, before);
+    EXPECT_EQ(doc.Selection().Count, 0);
 }
 
 TEST_F(ViewFixture, StatusPanesShowSnappedPositionWithYUp)
