@@ -11,7 +11,6 @@
 #include "editor/dialogs/LayerChangeDlg.h"
 #include "editor/dialogs/ObjMoveDlg.h"
 #include "geometry/EditOps.h"
-#include "geometry/HitTest.h"
 #include "geometry/ImageEdit.h"
 #include "geometry/Transforms.h"
 #include "model/TesmorDoc.h"
@@ -123,7 +122,6 @@ void CEditCommands::Register()
     c.SetHandler(Id::StretchPart, [this] { StretchPart(); });
     c.SetHandler(Id::StretchKeepsAspect, [this] { FlipStretchKeepsAspect(); });
     c.SetHandler(Id::SelectionToLayer, [this] { SelectionToLayer(); });
-    c.SetHandler(Id::LayerSelectAll, [this] { SelectAllOnLayer(); });
     c.SetHandler(Id::LineColour, [this] { LineColour(); });
     c.SetHandler(Id::FillColour, [this] { FillColour(); });
     c.SetHandler(Id::NoFill, [this] { StyleCommand([this] { EditOps::ClearFill(m_doc.Unit(), m_doc.Selection()); }); });
@@ -308,22 +306,6 @@ void CEditCommands::SelectionToLayer()
     EditOps::SetSelectionLayer(m_doc.Unit(), sel, 0, *layer);
     sel.Clear();
     m_view.DrawingChanged();
-    emit m_view.toolDisplayChanged();
-}
-
-void CEditCommands::SelectAllOnLayer()
-{
-    CLayer &layers = m_doc.PlotInfo().Layers;
-    const auto layer =
-        AskLayer({tr("指定レイヤーを全て選択状態"), QString(), tr("指定レイヤー"), layers.Layer_Edit2, layers.Layer_Edit2});
-    if (!layer)
-        return;
-    layers.Layer_Edit1 = 0;
-    layers.Layer_Edit2 = *layer;
-    HitTest::SelectAllOnLayer(m_doc.Unit(), m_doc.Selection(), 0, *layer);
-    if (EditLayerChanged)
-        EditLayerChanged();
-    m_view.RefreshDrawing();
     emit m_view.toolDisplayChanged();
 }
 

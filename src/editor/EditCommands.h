@@ -51,8 +51,6 @@ public:
         int destination = 0;
     };
     std::function<std::optional<int>(const LayerQuestion &)> AskLayer;
-    // Called after the edit layer changed (the tool panel shows its name).
-    std::function<void()> EditLayerChanged;
 
     // The step of a duplicate: GripTolerance pixels on the screen, in metres.
     double DuplicateStep() const;
@@ -70,7 +68,6 @@ private:
     void StretchPart();
     void FlipStretchKeepsAspect();
     void SelectionToLayer();
-    void SelectAllOnLayer();
     void LineColour();
     void FillColour();
     void StyleCommand(const std::function<void()> &change);

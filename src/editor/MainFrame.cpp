@@ -3,6 +3,8 @@
 #include "editor/AboutDlg.h"
 #include "editor/CommandIds.h"
 #include "editor/EditCommands.h"
+#include "editor/LayerCommands.h"
+#include "editor/tools/RegionTool.h"
 #include "editor/EditorCommands.h"
 #include "editor/MainWindowPlacement.h"
 #include "editor/MenuLayout.h"
@@ -137,7 +139,10 @@ void CMainFrame::RegisterFrameCommands()
     // The edit commands; the tool panel's delete tool deletes as the menu's
     // command does and also empties the prompt.
     m_edits = new CEditCommands(m_doc, *m_view, m_store, m_prompter, *m_commands, this);
-    m_edits->EditLayerChanged = [this] { m_tools->ShowLayerName(); };
+    m_layers = new CLayerCommands(m_doc, *m_view, m_prompter, *m_commands, this);
+    m_layers->EditLayerChanged = [this] { m_tools->ShowLayerName(); };
+    for (int mode = 30; mode <= 34; ++mode)
+        m_view->SetController(mode, std::make_unique<RegionTool>(mode, m_prompter));
     c.SetHandler(DeleteTool, [this] {
         m_view->DeleteSelection();
         SetPrompt(QString());

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class CEditCommands;
+class CLayerCommands;
 class CEditorCommands;
 class CPaletteSlots;
 class CPropertyPanel;
@@ -44,6 +45,7 @@ public:
     CEditorCommands *Commands() const { return m_commands; }
     CToolCommands *Tools() const { return m_tools; }
     CEditCommands *EditCommands() const { return m_edits; }
+    CLayerCommands *LayerCommands() const { return m_layers; }
     // Every menu of the menu bar, submenus included.
     const QList<QMenu *> &Menus() const { return m_menus; }
 
@@ -116,6 +118,7 @@ private:
     CPaletteSlots *m_palettes = nullptr;
     CToolCommands *m_tools = nullptr;
     CEditCommands *m_edits = nullptr;
+    CLayerCommands *m_layers = nullptr;
     QList<QMenu *> m_menus;
     int m_iconSize = 24;
     bool m_zutool = true;

@@ -76,9 +76,40 @@ const CVokUnit &CUndoHistory::LastSnapshot() const
     return undo.empty() ? m_doc.BaseUnit() : *undo.back();
 }
 
+void CUndoHistory::PushLive(std::vector<std::unique_ptr<CVokUnit>> &stack)
+{
+    stack.push_back(copyOf(m_doc.Unit()));
+    m_layers[stack.back().get()] = m_doc.PlotInfo().Layers;
+}
+
+LayerSpan CUndoHistory::Restore(std::unique_ptr<CVokUnit> entry)
+{
+    LayerSpan changed = DifferenceSpan(m_doc.Unit(), *entry);
+    // Entries from before a document reset have no table here: they are gone.
+    if (const auto it = m_layers.find(entry.get()); it != m_layers.end()) {
+        CLayer &live = m_doc.PlotInfo().Layers;
+        if (!(live == it->second)) {
+            live = it->second;
+            changed = LayerSpan::All();
+        }
+    }
+    m_doc.Unit().Assign(*entry);
+    Discard(std::move(entry));
+    return changed;
+}
+
 void CUndoHistory::PushUndoSnapshot()
 {
-    m_doc.UndoStack().push_back(copyOf(m_doc.Unit()));
+    // Tables of entries dropped by a document reset are left behind here.
+    if (m_layers.size() > m_doc.UndoStack().size() + m_doc.RedoStack().size() + 8) {
+        std::unordered_map<const CVokUnit *, CLayer> kept;
+        for (const auto *stack : {&m_doc.UndoStack(), &m_doc.RedoStack()})
+            for (const auto &u : *stack)
+                if (const auto it = m_layers.find(u.get()); it != m_layers.end())
+                    kept.insert(*it);
+        m_layers.swap(kept);
+    }
+    PushLive(m_doc.UndoStack());
     TrimUndo();
     auto &redo = m_doc.RedoStack();
     while (!redo.empty())
@@ -90,12 +121,10 @@ bool CUndoHistory::Undo(LayerSpan *changed)
     auto &undo = m_doc.UndoStack();
     if (undo.empty())
         return false;
-    m_doc.RedoStack().push_back(copyOf(m_doc.Unit()));
-    std::unique_ptr<CVokUnit> last = takeLast(undo);
+    PushLive(m_doc.RedoStack());
+    const LayerSpan span = Restore(takeLast(undo));
     if (changed)
-        *changed = DifferenceSpan(m_doc.Unit(), *last);
-    m_doc.Unit().Assign(*last);
-    Discard(std::move(last));
+        *changed = span;
     m_doc.Selection().Clear();
     return true;
 }
@@ -105,13 +134,11 @@ bool CUndoHistory::Redo(LayerSpan *changed)
     auto &redo = m_doc.RedoStack();
     if (redo.empty())
         return false;
-    m_doc.UndoStack().push_back(copyOf(m_doc.Unit()));
+    PushLive(m_doc.UndoStack());
     TrimUndo();
-    std::unique_ptr<CVokUnit> last = takeLast(redo);
+    const LayerSpan span = Restore(takeLast(redo));
     if (changed)
-        *changed = DifferenceSpan(m_doc.Unit(), *last);
-    m_doc.Unit().Assign(*last);
-    Discard(std::move(last));
+        *changed = span;
     return true;
 }
 
@@ -137,8 +164,9 @@ void CUndoHistory::TrimUndo()
     }
 }
 
-void CUndoHistory::Discard(std::unique_ptr<CVokUnit> unit) const
+void CUndoHistory::Discard(std::unique_ptr<CVokUnit> unit)
 {
+    m_layers.erase(unit.get());
     std::vector<const CVokImage *> images;
     images.reserve(size_t(unit->images.size()));
     for (const CVokImage &image : std::as_const(unit->images))

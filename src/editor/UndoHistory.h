@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/Layer.h"
 #include "render/LayerSpan.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CTesmorDoc;
@@ -14,6 +16,9 @@ class CVokUnit;
 // which is never restored or dropped; the limit counts it, so at most
 // limit - 1 steps can be undone. Taking a snapshot costs little: the copy
 // shares its records with the live unit until one side changes them.
+//
+// Each step also keeps the layer table (states, names and the edit pair), so
+// that undoing a change of the layers brings them back too.
 //
 // Snapshots share image bitmaps and temporary picture files with the live
 // unit. When a snapshot is dropped while editing goes on, the files of its
@@ -35,7 +40,8 @@ public:
     // Steps back: the live unit goes onto the redo stack and the newest
     // snapshot becomes the live unit; the selection is cleared. False when
     // only the base unit is left. changed (when given) receives the layer
-    // pairs whose objects differ between the two states.
+    // pairs whose objects differ between the two states (all of them when
+    // the layer table differs).
     bool Undo(LayerSpan *changed = nullptr);
     // Steps forward again; the selection is kept. False when nothing to redo.
     bool Redo(LayerSpan *changed = nullptr);
@@ -56,10 +62,16 @@ public:
 
 private:
     // Drops a snapshot taken off a stack while editing goes on.
-    void Discard(std::unique_ptr<CVokUnit> unit) const;
+    void Discard(std::unique_ptr<CVokUnit> unit);
     void TrimUndo();
     bool InUse(const CVokImage &image) const;
+    // Takes the live unit and layer table onto a stack.
+    void PushLive(std::vector<std::unique_ptr<CVokUnit>> &stack);
+    // Makes an entry taken off a stack the live state.
+    LayerSpan Restore(std::unique_ptr<CVokUnit> entry);
 
     CTesmorDoc &m_doc;
     int m_limit;
+    // The layer table of each entry still on a stack.
+    std::unordered_map<const CVokUnit *, CLayer> m_layers;
 };

@@ -327,6 +327,48 @@ void SetSelectionLayer(CVokUnit &unit, const CVokSelection &sel, int layer1, int
             unit.images[i].IMGLayer1 = layer1, unit.images[i].IMGLayer2 = layer2;
 }
 
+void MoveLayerContents(CVokUnit &unit, int fromGroup, int fromLayer, int toGroup, int toLayer)
+{
+    const auto move = [&](auto &array, auto layer1, auto layer2) {
+        for (int i = 0; i < array.size(); ++i) {
+            const auto &r = std::as_const(array)[i];
+            if (r.*layer1 == fromGroup && r.*layer2 == fromLayer) {
+                auto &w = array[i];
+                w.*layer1 = toGroup;
+                w.*layer2 = toLayer;
+            }
+        }
+    };
+    move(unit.groups, &CVokGroup::MGrpLayer1, &CVokGroup::MGrpLayer2);
+    move(unit.lines, &CVokLine::MLineLayer1, &CVokLine::MLineLayer2);
+    move(unit.texts, &CVokText::MTextLayer1, &CVokText::MTextLayer2);
+    move(unit.objs, &CLineObj::MObjLayer1, &CLineObj::MObjLayer2);
+    move(unit.images, &CVokImage::IMGLayer1, &CVokImage::IMGLayer2);
+}
+
+void CopyLayerContents(CVokUnit &unit, int fromGroup, int fromLayer, int toGroup, int toLayer)
+{
+    CVokSelection pick;
+    const auto on = [&](int g, int l) { return g == fromGroup && l == fromLayer; };
+    for (const CVokGroup &g : std::as_const(unit.groups))
+        if (on(g.MGrpLayer1, g.MGrpLayer2))
+            pick.Add(pick.GrpIds, g.MGrpID);
+    for (const CVokLine &s : std::as_const(unit.lines))
+        if (s.MLineGrpID == 0 && on(s.MLineLayer1, s.MLineLayer2))
+            pick.Add(pick.LineIds, s.MLineID);
+    for (const CVokText &t : std::as_const(unit.texts))
+        if (t.MTextGrpID == 0 && on(t.MTextLayer1, t.MTextLayer2))
+            pick.Add(pick.TextIds, t.MTextID);
+    for (const CLineObj &o : std::as_const(unit.objs))
+        if (on(o.MObjLayer1, o.MObjLayer2))
+            pick.Add(pick.ObjIds, o.MObjID);
+    for (const CVokImage &img : std::as_const(unit.images))
+        if (on(img.IMGLayer1, img.IMGLayer2))
+            pick.Add(pick.ImageIds, img.ImageID);
+    const CVokSelection copies = CopyInto(unit, unit, &pick, 0.0, 0.0);
+    SetSelectionLayer(unit, copies, toGroup, toLayer);
+}
+
 void SetLineColour(CVokUnit &unit, const CVokSelection &sel, int32_t colour)
 {
     forSelectedShapes(unit, sel, [&](CVokLine &s) { s.MLineColor = colour; });

@@ -50,6 +50,15 @@ void Restack(CVokUnit &unit, const CVokSelection &sel, bool toTop);
 // Every selected object, groups with all their members, goes to the pair.
 void SetSelectionLayer(CVokUnit &unit, const CVokSelection &sel, int layer1, int layer2);
 
+// Every group, shape, text, linear object and image on the source pair goes
+// to the destination pair (members of a group only when they lie on the
+// source pair themselves).
+void MoveLayerContents(CVokUnit &unit, int fromGroup, int fromLayer, int toGroup, int toLayer);
+// Every object on the source pair is copied onto the destination pair with
+// new numbers (parts with copies of their members, images with picture files
+// of their own).
+void CopyLayerContents(CVokUnit &unit, int fromGroup, int fromLayer, int toGroup, int toLayer);
+
 // Styles; "selected shapes" include the member shapes of selected groups,
 // "selected texts" the member texts.
 void SetLineColour(CVokUnit &unit, const CVokSelection &sel, int32_t colour);
