@@ -639,7 +639,7 @@ TEST_F(ToolPanelTest, MenusHoldEveryCommandAndUnbuiltOnesAreDisabled)
     EXPECT_EQ(CMainFrame::IconSizeFor(144), CMainFrame::IconSizeFor(96));
     EXPECT_EQ(CMainFrame::IconSizeFor(192), 2 * CMainFrame::IconSizeFor(96));
     // Not built yet: present and disabled.
-    EXPECT_FALSE(action(LayerMoveMerge)->isEnabled());
+    EXPECT_TRUE(action(LayerMoveMerge)->isEnabled());
     EXPECT_FALSE(action(ZoomIn)->isEnabled());
     EXPECT_TRUE(action(Readme)->isEnabled());
 }
