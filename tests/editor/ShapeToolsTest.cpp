@@ -79,11 +79,10 @@ protected:
         QTest::mouseRelease(vp(), Qt::RightButton, {}, at(p));
     }
     // What a widget receives from a real double-click: a click, then the
-    // second press, the double-click and the release.
+    // double-click in place of the second press, and the release.
     void doubleClick(CDbPoint p)
     {
         click(p);
-        QTest::mousePress(vp(), Qt::LeftButton, {}, at(p));
         QTest::mouseDClick(vp(), Qt::LeftButton, {}, at(p));
         QTest::mouseRelease(vp(), Qt::LeftButton, {}, at(p));
     }
@@ -411,6 +410,7 @@ TEST_F(ShapeToolsTest, SheetOfEveryShapeTool)
     CPlotInfo &plot = doc.PlotInfo();
     plot.KindStyles[0].Color = 0x993300; // dark blue lines and curves
     plot.KindStyles[0].LineWide = 3;
+    plot.KindStyles[0].LineTanten = 2; // an arrow head at the end
     plot.KindStyles[1].NakaNuri = 1;
     plot.KindStyles[1].NakaColor = 0xC0FFFF;
     plot.KindStyles[2].NakaNuri = 1;
@@ -418,6 +418,7 @@ TEST_F(ShapeToolsTest, SheetOfEveryShapeTool)
     plot.KindStyles[2].Color = 0x006000;
     plot.KindStyles[3].NakaNuri = 1;
     plot.KindStyles[3].NakaColor = 0xFFC0C0;
+    plot.KindStyles[3].Gradiation = 0; // a flat fill
     plot.KindStyles[4].NakaNuri = 1;
     plot.KindStyles[4].NakaColor = 0x80C0FF;
     plot.KindStyles[4].Color = 0x0000C0;

@@ -117,9 +117,11 @@ const std::vector<int32_t> &CLinePropSetDg::StandardColours()
 }
 
 CLinePropSetDg::CLinePropSetDg(CPlotInfo &plot, int set, SettingsStore *store, Use use, QWidget *parent)
-    : QDialog(parent, use == Use::Palette ? Qt::Widget : Qt::Dialog), m_plot(plot),
-      m_set(std::clamp(set, 0, CPlotInfo::KindCount - 1)), m_store(store)
+    : QDialog(parent), m_plot(plot), m_set(std::clamp(set, 0, CPlotInfo::KindCount - 1)), m_store(store)
 {
+    // As a palette it is a panel inside its host, not a window of its own.
+    if (use == Use::Palette)
+        setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("LinePropSetDg"));
     setWindowTitle(tr("線のプロパティ"));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));

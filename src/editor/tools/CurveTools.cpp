@@ -29,12 +29,10 @@ const char *const kFreeDone = P("一点目からドラッグでマウスの動�
 void ClickedCurveTool::Press(CTesmorView &view, const ToolInput &in)
 {
     const int before = int(view.ClickPoints.size());
-    m_pressAppended = false;
     if (before >= Shapes::kMaxCurvePoints) {
         Finish(view, in, true);
         return;
     }
-    m_pressAppended = true;
     if (before == 0)
         ShapeTool::FirstPoint(view, in);
     else
@@ -45,11 +43,9 @@ void ClickedCurveTool::Press(CTesmorView &view, const ToolInput &in)
 
 void ClickedCurveTool::DoubleClick(CTesmorView &view, const ToolInput &in)
 {
-    // The double-click's first click set its point; its second press added
-    // the same point again. With two points or fewer they stay.
-    if (m_pressAppended && !view.ClickPoints.empty())
-        view.ClickPoints.pop_back();
-    m_pressAppended = false;
+    // The double-click's first click set its point already (its second
+    // click arrives as the double-click alone); with two points or fewer
+    // they stay.
     if (view.ClickPoints.size() <= 2)
         return;
     Finish(view, in, false);

@@ -20,9 +20,6 @@ private:
     void Finish(CTesmorView &view, const ToolInput &in, bool appendClick);
 
     int m_mode;
-    // The last press added a point (Qt delivers the second press of a
-    // double-click before the double-click itself).
-    bool m_pressAppended = false;
 };
 
 // Free-hand curves (mode 46): press, drag, release. A point is taken when

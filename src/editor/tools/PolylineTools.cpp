@@ -40,9 +40,7 @@ bool PolylineTool::BendLastLeg(std::vector<CDbPoint> &pts, const CDbPoint &third
 void PolylineTool::Press(CTesmorView &view, const ToolInput &in)
 {
     std::vector<CDbPoint> &pts = view.ClickPoints;
-    m_pressAppended = false;
     if (pts.empty()) {
-        m_pressAppended = true;
         ShapeTool::FirstPoint(view, in);
         view.viewport()->update();
         return;
@@ -63,20 +61,14 @@ void PolylineTool::Press(CTesmorView &view, const ToolInput &in)
         return;
     }
     ShapeTool::AppendPoint(view, in);
-    m_pressAppended = true;
     view.viewport()->update();
 }
 
 void PolylineTool::DoubleClick(CTesmorView &view, const ToolInput &)
 {
-    if (m_mode == 8)
-        return;
-    // The double-click's first click set its point; its second press added
-    // the same point again.
-    if (m_pressAppended && view.ClickPoints.size() > 1)
-        view.ClickPoints.pop_back();
-    m_pressAppended = false;
-    if (view.ClickPoints.size() < 2)
+    // The double-click's first click set its point already (its second
+    // click arrives as the double-click alone).
+    if (m_mode == 8 || view.ClickPoints.size() < 2)
         return;
     Finish(view);
 }

@@ -30,9 +30,6 @@ private:
     void Finish(CTesmorView &view);
 
     int m_mode;
-    // The last press added a point (Qt delivers the second press of a
-    // double-click before the double-click itself).
-    bool m_pressAppended = false;
 };
 
 // Smooth polygons (mode 40): a closed smooth loop through the clicked
