@@ -341,6 +341,12 @@ TEST_F(ShapeToolsTest, SmoothPolygonDoubleLinesAndRoundedRectangles)
     ASSERT_EQ(shapeCount(), 4);
     EXPECT_EQ(doc.Unit().lines[3].MLineType, 2);
     EXPECT_EQ(doc.Unit().lines[3].MLinePnt.size(), 4u * 25u);
+    // Made into a part at once: the part is selected, and one undo takes it back.
+    ASSERT_EQ(doc.Selection().GrpIds.size(), 1u);
+    EXPECT_EQ(doc.Unit().lines[3].MLineGrpID, doc.Selection().GrpIds[0]);
+    ASSERT_TRUE(view().Undo());
+    EXPECT_EQ(shapeCount(), 3);
+    EXPECT_TRUE(doc.Unit().groups.empty());
 }
 
 TEST_F(ShapeToolsTest, ShapePaletteEditsTheToolsSetWithLivePreview)

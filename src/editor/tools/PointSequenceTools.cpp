@@ -1,11 +1,11 @@
 #include "editor/tools/PointSequenceTools.h"
 
-#include "editor/CommandIds.h"
-#include "editor/EditorCommands.h"
 #include "editor/TesmorView.h"
 #include "editor/tools/ShapeToolSupport.h"
+#include "geometry/EditOps.h"
 #include "geometry/ShapeBuilders.h"
 #include "model/TesmorDoc.h"
+#include "render/LayerSpan.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -88,10 +88,13 @@ void PointSequenceTool::Finish(CTesmorView &view, const CDbPoint &last)
     case 25: ShapeTool::AddShape(view, Shapes::MakeEllipticArc(p[0], p[1], p[2], p[3], last, plot)); break;
     case 23: ShapeTool::AddShape(view, Shapes::MakeThreePointArc(p[0], p[1], last, plot)); break;
     case 47:
-        // Made into a part at once, through the part command.
-        if (!ShapeTool::AddShape(view, Shapes::MakeRoundedRect(p[0], p[1], last, view.RoundDivisions, plot)).empty())
-            if (CEditorCommands *commands = view.Commands())
-                commands->Run(CommandId::MakePart);
+        // Made into a part at once, in the same undo step.
+        if (!ShapeTool::AddShape(view, Shapes::MakeRoundedRect(p[0], p[1], last, view.RoundDivisions, plot)).empty()) {
+            const int l1 = plot.Layers.Layer_Edit1, l2 = plot.Layers.Layer_Edit2;
+            EditOps::MakeGroup(view.Document().Unit(), view.Document().Selection(), l1, l2);
+            view.DrawingChanged(LayerSpan::Pair(l1, l2));
+            emit view.toolDisplayChanged();
+        }
         break;
     default: break;
     }
