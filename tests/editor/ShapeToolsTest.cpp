@@ -534,6 +534,36 @@ TEST_F(ShapeToolsTest, SheetOfEveryShapeTool)
     }
 }
 
+TEST_F(ShapeToolsTest, PropertyButtonRestylesTheSelectedShapeInAModalPalette)
+{
+    run(Rectangle);
+    click({0, 0});
+    click({100, 100});
+    run(SelectTool); // the new rectangle stays selected
+    ASSERT_NE(selectedShape(), nullptr);
+    const int setColour = doc.PlotInfo().KindStyles[1].Color;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<CLinePropSetDg *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        shown = true;
+        EXPECT_EQ(dlg->Set(), 1);
+        QTest::mouseClick(dlg->StandardCells(), Qt::LeftButton, {}, dlg->StandardCells()->CellCentre(4));
+        dlg->accept();
+    });
+    run(CommandId::PropertyButton);
+    EXPECT_TRUE(shown);
+    const CVokLine *s = selectedShape();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->MLineColor, 0xFF0000); // blue
+    // The tool's set is left as it was; the change is one undo step.
+    EXPECT_EQ(doc.PlotInfo().KindStyles[1].Color, setColour);
+    ASSERT_TRUE(view().Undo());
+    ASSERT_EQ(shapeCount(), 1);
+    EXPECT_EQ(doc.Unit().lines[0].MLineColor, setColour);
+}
+
 TEST_F(ShapeToolsTest, OneUndoRemovesTheNewShape)
 {
     run(Rectangle);
