@@ -405,11 +405,12 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
 void CTesmorView::mouseMoveEvent(QMouseEvent *event)
 {
     const int flags = KeyFlags(event);
-    QPoint client = event->position().toPoint();
+    const QPoint raw = event->position().toPoint();
+    QPoint client = raw;
     CursorPoint = ToPaperPoint(client, flags);
     CursorClient = client;
     if (ToolController *tool = Controller())
-        tool->Move(*this, {client, CursorPoint, flags});
+        tool->Move(*this, {client, CursorPoint, flags, raw});
     UpdateStatusPanes();
     viewport()->update();
 }

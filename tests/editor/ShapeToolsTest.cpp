@@ -220,6 +220,9 @@ TEST_F(ShapeToolsTest, BezierAndFreeCurves)
     for (int i = 1; i <= 5; ++i)
         QTest::mouseMove(vp(), at({20.0 * i * px, 0}));
     EXPECT_EQ(view().ClickPoints.size(), 6u);
+    // The stroke follows the pointer itself, not the 10 m grid.
+    EXPECT_NEAR(view().ClickPoints[1].x, 20 * px, px);
+    EXPECT_NE(std::fmod(view().ClickPoints[1].x, 10.0), 0.0);
     QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({110 * px, 0}));
     ASSERT_EQ(shapeCount(), 2);
     const CVokLine *f = selectedShape();

@@ -124,6 +124,15 @@ void PointSequenceTool::PaintFeedback(CTesmorView &view, QPainter &p)
         }
         return line;
     };
+    // The ellipse of an elliptic arc shows in the arcs' style.
+    auto arcStyled = [&](std::optional<CVokLine> s) {
+        if (s && m_mode == 25 && s->MLineType == 3) {
+            s->MLineType = 4;
+            s->ApplyKindStyle(plot);
+            s->MLineType = 3;
+        }
+        return s;
+    };
     switch (m_mode) {
     case 24:
     case 25:
@@ -134,7 +143,7 @@ void PointSequenceTool::PaintFeedback(CTesmorView &view, QPainter &p)
             const CDbPoint h = pts.size() == 2 ? c : pts[2];
             shape = Shapes::MakeEllipse(pts[0], pts[1], h, plot);
             if (m_mode == 25 && pts.size() == 3) {
-                ShapeTool::PaintShapePreview(view, p, shape);
+                ShapeTool::PaintShapePreview(view, p, arcStyled(shape));
                 shape = guide(pts[0], c);
             }
         } else if (m_mode == 25 && pts.size() == 4) {
@@ -152,5 +161,5 @@ void PointSequenceTool::PaintFeedback(CTesmorView &view, QPainter &p)
         break;
     default: break;
     }
-    ShapeTool::PaintShapePreview(view, p, shape);
+    ShapeTool::PaintShapePreview(view, p, arcStyled(shape));
 }
