@@ -38,12 +38,13 @@ CNisenDlg::CNisenDlg(CTesmorView &view, SettingsStore *store, UiPrompter *prompt
     auto *rightLabel = new QLabel(tr("進行右側距離"), this);
     auto *leftUnit = new QLabel(tr("m"), this);
     auto *rightUnit = new QLabel(tr("m"), this);
-    grid->addWidget(leftLabel, 2, 0);
-    grid->addWidget(m_left, 2, 1);
-    grid->addWidget(leftUnit, 2, 2);
-    grid->addWidget(rightLabel, 3, 0);
-    grid->addWidget(m_right, 3, 1);
-    grid->addWidget(rightUnit, 3, 2);
+    // The captions over their fields: the tool panel is narrow.
+    grid->addWidget(leftLabel, 2, 0, 1, 3);
+    grid->addWidget(m_left, 3, 0, 1, 2);
+    grid->addWidget(leftUnit, 3, 2);
+    grid->addWidget(rightLabel, 4, 0, 1, 3);
+    grid->addWidget(m_right, 5, 0, 1, 2);
+    grid->addWidget(rightUnit, 5, 2);
     if (mode == 3)
         for (QWidget *w : {static_cast<QWidget *>(leftLabel), static_cast<QWidget *>(rightLabel),
                            static_cast<QWidget *>(leftUnit), static_cast<QWidget *>(rightUnit),
