@@ -316,6 +316,14 @@ TEST_F(ShapeToolsTest, SmoothPolygonDoubleLinesAndRoundedRectangles)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->MLinePnt.size(), 28u);
     EXPECT_EQ(frame->PromptText(), QStringLiteral("左ｸﾘｯｸしたポイントを通る滑らかな多角形を作成、始点ｸﾘｯｸで終了"));
+    // With 35 points any further click closes the loop (and adds no point).
+    for (int i = 0; i < 35; ++i)
+        click({-500.0 + 20 * i, (i % 2) ? 300.0 : 350.0});
+    EXPECT_EQ(shapeCount(), 1);
+    click({600, 600});
+    ASSERT_EQ(shapeCount(), 2);
+    ASSERT_NE(selectedShape(), nullptr);
+    EXPECT_EQ(selectedShape()->MLinePnt.size(), 35u * 7u);
 
     run(DoubleLine);
     auto *nisen = qobject_cast<CNisenDlg *>(frame->Palettes()->Palette(PaletteSlot::DoubleLine));
@@ -337,18 +345,18 @@ TEST_F(ShapeToolsTest, SmoothPolygonDoubleLinesAndRoundedRectangles)
     click({0, 0});
     click({200, 100});
     click({100, 50}); // radius too large: nothing
-    EXPECT_EQ(shapeCount(), 3);
+    EXPECT_EQ(shapeCount(), 4);
     click({0, 0});
     click({200, 100});
     click({20, 0});
-    ASSERT_EQ(shapeCount(), 4);
-    EXPECT_EQ(doc.Unit().lines[3].MLineType, 2);
-    EXPECT_EQ(doc.Unit().lines[3].MLinePnt.size(), 4u * 25u);
+    ASSERT_EQ(shapeCount(), 5);
+    EXPECT_EQ(doc.Unit().lines[4].MLineType, 2);
+    EXPECT_EQ(doc.Unit().lines[4].MLinePnt.size(), 4u * 25u);
     // Made into a part at once: the part is selected, and one undo takes it back.
     ASSERT_EQ(doc.Selection().GrpIds.size(), 1u);
-    EXPECT_EQ(doc.Unit().lines[3].MLineGrpID, doc.Selection().GrpIds[0]);
+    EXPECT_EQ(doc.Unit().lines[4].MLineGrpID, doc.Selection().GrpIds[0]);
     ASSERT_TRUE(view().Undo());
-    EXPECT_EQ(shapeCount(), 3);
+    EXPECT_EQ(shapeCount(), 4);
     EXPECT_TRUE(doc.Unit().groups.empty());
 }
 
