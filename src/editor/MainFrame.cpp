@@ -14,6 +14,7 @@
 #include "editor/TesmorView.h"
 #include "editor/ToolCommands.h"
 #include "editor/ToolPanel.h"
+#include "editor/dialogs/ShapePalettes.h"
 #include "model/TesmorDoc.h"
 #include "platform/AppPaths.h"
 #include "platform/SettingsKeys.h"
@@ -293,6 +294,11 @@ void CMainFrame::CreateStatusBar()
                                *m_palettes,
                                [this](const QString &text) { SetPrompt(text); }};
     m_tools = new CToolCommands(parts, this);
+    RegisterShapePalettes(*m_palettes, m_doc, *m_view, m_store, m_prompter, [this] {
+        m_tools->RefreshPropertyDisplay();
+        m_view->viewport()->update();
+    });
+    m_tools->EditShapeStyle = [this](int lineId) { return EditShapeStyleModal(m_doc, *m_view, m_store, lineId, this); };
 }
 
 void CMainFrame::LoadBarLayout()

@@ -5,6 +5,7 @@
 #include "editor/ContextMenu.h"
 #include "editor/EditorCommands.h"
 #include "editor/ToolController.h"
+#include "editor/tools/ShapeTools.h"
 #include "geometry/EditOps.h"
 #include "geometry/Snapping.h"
 #include "geometry/Transforms.h"
@@ -22,6 +23,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,6 +75,7 @@ CTesmorView::CTesmorView(CTesmorDoc &doc, QWidget *parent) : QAbstractScrollArea
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     SetController(0, std::make_unique<SelectTool>());
+    RegisterShapeTools(*this);
     RelativeInput = [this](CDbPoint &pt) {
         CSoutaiDlg dlg(pt, this);
         if (dlg.exec() != QDialog::Accepted)
@@ -92,9 +95,14 @@ CTesmorView::~CTesmorView() = default;
 void CTesmorView::SetSettingsStore(const SettingsStore *store)
 {
     m_store = store;
-    // The undo depth is read once, when the editor starts.
-    if (m_store)
+    if (m_store) {
+        // The undo depth is read once, when the editor starts.
         m_history.SetLimit(m_store->Read(SettingsKeys::Utility::app_undonum));
+        using namespace SettingsKeys::Utility;
+        LeftOffset = m_store->ReadDouble(tool_nisen_l);
+        RightOffset = m_store->ReadDouble(tool_nisen_r);
+        RoundDivisions = std::clamp(m_store->Read(tool_nijyuusen_rbunkatu), 12, 120) / 12 * 12;
+    }
     RefreshDrawing();
 }
 
@@ -397,11 +405,12 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
 void CTesmorView::mouseMoveEvent(QMouseEvent *event)
 {
     const int flags = KeyFlags(event);
-    QPoint client = event->position().toPoint();
+    const QPoint raw = event->position().toPoint();
+    QPoint client = raw;
     CursorPoint = ToPaperPoint(client, flags);
     CursorClient = client;
     if (ToolController *tool = Controller())
-        tool->Move(*this, {client, CursorPoint, flags});
+        tool->Move(*this, {client, CursorPoint, flags, raw});
     UpdateStatusPanes();
     viewport()->update();
 }

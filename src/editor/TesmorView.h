@@ -58,6 +58,12 @@ public:
     bool Transparent = false; // the main window is see-through
     // The selection is being dragged: BackBuffer holds the drawing without it.
     bool DraggingSelection = false;
+    // The double-line palette: corner rounding ("アール作成") of the next
+    // click, the arc divisions, and the distances of double lines (metres).
+    bool RoundCorners = false;
+    int RoundDivisions = 24;
+    double LeftOffset = 10.0;
+    double RightOffset = 10.0;
 
     // Relative input (app_soutaimode, Shift+click): moves the point and
     // returns true, or false when cancelled. Shows CSoutaiDlg unless replaced.

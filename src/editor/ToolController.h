@@ -9,12 +9,14 @@ class CTesmorView;
 
 // One mouse message as a tool sees it: the client point (after snapping and
 // locking), the drawing point and the key flags (left 1, right 2, shift 4,
-// control 8).
+// control 8); for mouse moves also the pointer's own client point, before
+// snapping (free-hand drawing follows it).
 struct ToolInput
 {
     QPoint client;
     CDbPoint paper;
     int keyFlags = 0;
+    QPoint rawClient = QPoint();
 };
 
 // The behaviour of one tool family. The view turns Qt events into these

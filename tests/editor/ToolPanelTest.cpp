@@ -137,7 +137,7 @@ TEST_F(ToolPanelTest, SlotsWithoutAPaletteOpenAndCloseEmpty)
     commands().Run(Balloon);
     EXPECT_TRUE(pal.IsOpen(PaletteSlot::Shape));
     EXPECT_TRUE(pal.IsOpen(PaletteSlot::Balloon));
-    EXPECT_EQ(pal.Palette(PaletteSlot::Shape), nullptr);
+    EXPECT_EQ(pal.Palette(PaletteSlot::Balloon), nullptr);
     tools().ResetTools();
     for (int i = 0; i < kPaletteSlotCount; ++i)
         EXPECT_FALSE(pal.IsOpen(PaletteSlot(i)));
