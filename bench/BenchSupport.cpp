@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include <map>
 #include <memory>
 
@@ -23,11 +21,8 @@ Map &SharedMap(int n)
     return *m;
 }
 
-int RunWithGui(int argc, char **argv)
+int RunBenchmarks(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     FontMapping::InstallSubstitutions();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

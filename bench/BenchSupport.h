@@ -6,6 +6,8 @@
 #include "model/PlotInfo.h"
 #include "model/VokUnit.h"
 
+#include <QGuiApplication>
+
 namespace BenchSupport {
 
 // A synthetic map of about n records (SyntheticMap::Fill) with default plot
@@ -17,7 +19,18 @@ struct Map
 };
 Map &SharedMap(int n);
 
-// Runs the benchmarks named on the command line inside a GUI application.
-int RunWithGui(int argc, char **argv);
+// Runs the benchmarks named on the command line with the editor's font
+// substitutions, inside an application made by the caller.
+int RunBenchmarks(int argc, char **argv);
+
+// The same inside a GUI application of type App on the offscreen platform
+// (QApplication for benchmarks of widgets).
+template <class App = QGuiApplication> int RunWithGui(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    return RunBenchmarks(argc, argv);
+}
 
 } // namespace BenchSupport

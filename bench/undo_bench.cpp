@@ -1,11 +1,11 @@
 // Undo snapshots, undo and redo of a big map, and an undo as the user sees
 // it: the step back and the redraw of the view.
+#include "BenchSupport.h"
 #include "SyntheticMap.h"
 
 #include "editor/TesmorView.h"
 #include "editor/UndoHistory.h"
 #include "model/TesmorDoc.h"
-#include "platform/FontMapping.h"
 
 #include <QApplication>
 
@@ -82,12 +82,5 @@ BENCHMARK(BM_UndoWithRedraw)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FontMapping::InstallSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithGui<QApplication>(argc, argv);
 }

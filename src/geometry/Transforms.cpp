@@ -619,40 +619,42 @@ void SetGroupAngle(CVokUnit &unit, const CVokUnit &snapshot, double angle, int g
     offsetGroup(unit, g, m.x, m.y);
 }
 
-void FlipGroupLeftRight(CVokUnit &unit, int groupId)
+namespace {
+
+// Mirrors the members on one axis within the part's box, which stays; arcs
+// exchange their ends so that they still run counterclockwise.
+void flipGroup(CVokUnit &unit, int groupId, bool leftRight)
 {
     const int gi = unit.FindGroup(groupId);
     if (gi < 0)
         return;
+    const auto mirror = [leftRight](double &x, double &y) { (leftRight ? x : y) = -(leftRight ? x : y); };
     forMembers(
         unit, unit.groups[gi],
-        [](CVokLine &s) {
+        [&](CVokLine &s) {
             for (CDbPoint &p : s.MLinePnt)
-                p.x = -p.x;
+                mirror(p.x, p.y);
             if (s.MLineType == 4 && s.MLinePnt.size() >= 3)
                 std::swap(s.MLinePnt[1], s.MLinePnt[2]);
         },
-        [](CVokText &t) { t.MTextpntX = -t.MTextpntX; });
+        [&](CVokText &t) { mirror(t.MTextpntX, t.MTextpntY); });
     const CVokGroup &g = unit.groups[gi];
-    OffsetGroupMembers(unit, groupId, g.MGrpminX + g.MGrpmaxX, 0.0);
+    if (leftRight)
+        OffsetGroupMembers(unit, groupId, g.MGrpminX + g.MGrpmaxX, 0.0);
+    else
+        OffsetGroupMembers(unit, groupId, 0.0, g.MGrpminY + g.MGrpmaxY);
+}
+
+} // namespace
+
+void FlipGroupLeftRight(CVokUnit &unit, int groupId)
+{
+    flipGroup(unit, groupId, true);
 }
 
 void FlipGroupUpDown(CVokUnit &unit, int groupId)
 {
-    const int gi = unit.FindGroup(groupId);
-    if (gi < 0)
-        return;
-    forMembers(
-        unit, unit.groups[gi],
-        [](CVokLine &s) {
-            for (CDbPoint &p : s.MLinePnt)
-                p.y = -p.y;
-            if (s.MLineType == 4 && s.MLinePnt.size() >= 3)
-                std::swap(s.MLinePnt[1], s.MLinePnt[2]);
-        },
-        [](CVokText &t) { t.MTextpntY = -t.MTextpntY; });
-    const CVokGroup &g = unit.groups[gi];
-    OffsetGroupMembers(unit, groupId, 0.0, g.MGrpminY + g.MGrpmaxY);
+    flipGroup(unit, groupId, false);
 }
 
 void ScaleGroupMembers(CVokUnit &unit, const CVokGroup &group, const CVokUnit &snapshot, double fx, double fy,
