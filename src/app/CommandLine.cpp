@@ -32,22 +32,6 @@ void printHelp(QTextStream &out)
            "  --help           print this help\n";
 }
 
-const char *lhaProblem(LhaReadResult r)
-{
-    switch (r) {
-    case LhaReadResult::MemberMissing:
-        return "the archive holds no member voklsav.q_v";
-    case LhaReadResult::MemberTooLarge:
-        return "the archive's member is too large";
-    case LhaReadResult::LengthMismatch:
-        return "the archive's member is truncated or cannot be decoded";
-    case LhaReadResult::CrcMismatch:
-        return "the archive's member fails its CRC check";
-    default:
-        return "damaged archive";
-    }
-}
-
 // Prints the block tree of a block file, or of the document packed in an
 // LHA archive.
 int dump(const QString &path)
@@ -74,7 +58,7 @@ int dump(const QString &path)
                          .arg(member.size());
             data = std::move(member);
         } else if (r != LhaReadResult::NotArchive) {
-            err << "tesmor: " << path << ": " << lhaProblem(r) << "\n";
+            err << "tesmor: " << path << ": " << LhaReadProblem(r, QString::fromLatin1(DocumentFile::PackedMember)) << "\n";
             return 2;
         }
     }

@@ -198,6 +198,8 @@ void COutputCommands::OnPasteImage()
     if (PasteBitmapAsImage(m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), bitmap, pixelsPerMm,
                            m_prompter) == 0)
         return;
+    // The new image is selected with its corner handles ready to drag.
+    m_frame.Tools()->SetStretchMode(true);
     view.DrawingChanged(SpanOfSelection(m_doc.Unit(), m_doc.Selection())); // the new image, selected
 }
 

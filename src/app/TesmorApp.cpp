@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -41,7 +42,11 @@ bool CTesmorApp::InitInstance(const QStringList &args)
         TextMetrics::SetDefaultTextFace(defaultFont.lfFaceName);
     }
     // The interface is Japanese whatever the locale, Qt's standard buttons
-    // and dialogs included.
+    // and dialogs included, with Japanese dates and names of days. The
+    // dialogs are Qt's own, which speak the loaded translation, rather than
+    // the desktop's, which speak the system's language.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     if (m_qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_qtTexts);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tesmor.svg")));

@@ -23,6 +23,32 @@ const ExtraKeys kExtraKeys[] = {
 
 } // namespace
 
+QString PlainMenuText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool open = c == QLatin1Char('(') || c == QChar(0xFF08);
+        // "(&H)" and "（&Z）": the whole marker goes.
+        if (open && i + 3 < text.size() && text.at(i + 1) == QLatin1Char('&') &&
+            (text.at(i + 3) == QLatin1Char(')') || text.at(i + 3) == QChar(0xFF09))) {
+            i += 3;
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            // "&&" is a written ampersand; a single one only marks the next letter.
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+                out += c;
+                ++i;
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out.trimmed();
+}
+
 CEditorCommands::CEditorCommands(QObject *parent) : QObject(parent)
 {
     for (const CommandInfo &c : AllCommands()) {
@@ -32,9 +58,9 @@ CEditorCommands::CEditorCommands(QObject *parent) : QObject(parent)
         a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
         if (tab >= 0)
             a->setShortcut(QKeySequence::fromString(full.mid(tab + 1)));
-        const QString tip = c.tip ? QCoreApplication::translate("Command", c.tip) : a->text();
+        const QString tip = PlainMenuText(c.tip ? QCoreApplication::translate("Command", c.tip) : a->text());
         a->setToolTip(tip);
-        a->setStatusTip(c.status ? QCoreApplication::translate("Command", c.status) : tip);
+        a->setStatusTip(c.status ? PlainMenuText(QCoreApplication::translate("Command", c.status)) : tip);
         if (c.icon)
             a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
         a->setCheckable(c.checkable);

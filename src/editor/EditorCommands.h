@@ -4,10 +4,15 @@
 
 #include <QHash>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
 class QAction;
+
+// A menu text as a tip shows it: without the keyboard marker ("(&H)",
+// "（&Z）" or a lone "&").
+QString PlainMenuText(const QString &text);
 
 // One QAction per command of the editor, shared by the menus, the tool bars
 // and the tool panel. A command runs the handler its part of the editor

@@ -89,14 +89,19 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
 
     connect(&m_doc, &CTesmorDoc::changed, this, &CMainFrame::UpdateTitle);
     connect(&m_doc, &CTesmorDoc::documentReset, m_tools, &CToolCommands::InitToolPanel);
+    connect(&m_doc, &CTesmorDoc::documentReset, this, &CMainFrame::StoreScreenDpi);
     connect(m_tools, &CToolCommands::changed, this, &CMainFrame::RefreshCommandMarks);
     connect(m_commands, &CEditorCommands::commandRun, this, &CMainFrame::RefreshCommandMarks);
     connect(m_view, &CTesmorView::toolDisplayChanged, this, [this] {
         m_tools->RefreshPropertyDisplay();
         RefreshCommandMarks();
     });
-    for (QMenu *menu : m_menus)
+    for (QMenu *menu : m_menus) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::RefreshCommandMarks);
+        // The tip of the item last pointed at goes with the menu: the prompt shows again.
+        connect(menu, &QMenu::aboutToHide, statusBar(), &QStatusBar::clearMessage);
+    }
+    connect(&m_doc, &CTesmorDoc::documentReset, this, [this] { SetPrompt(tr("選択モード")); });
     m_commands->SetStateSource([this] {
         EditorState s = m_tools->CaptureState();
         s.fileToolBar = !m_fileBar->isHidden();
@@ -106,7 +111,15 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
         return s;
     });
     m_tools->InitToolPanel();
+    StoreScreenDpi();
     UpdateTitle();
+}
+
+void CMainFrame::StoreScreenDpi()
+{
+    const int dpi = m_view->ScreenDpiX ? m_view->ScreenDpiX() : 0;
+    if (dpi > 0 && dpi < 2000)
+        m_store.Write(SettingsKeys::Utility::app_dpiaware, dpi);
 }
 
 int CMainFrame::IconSizeFor(int dpiAware)
@@ -316,6 +329,8 @@ void CMainFrame::LoadBarLayout()
 void CMainFrame::SetPrompt(const QString &text)
 {
     m_promptPane->setText(text);
+    // A new prompt is read at once, even under a menu's or button's tip.
+    statusBar()->clearMessage();
 }
 
 QString CMainFrame::PromptText() const
@@ -488,5 +503,7 @@ bool CMainFrame::SaveModified()
 
 void CMainFrame::UpdateTitle()
 {
-    setWindowTitle(tr("%1 - テスモア").arg(m_doc.Title()));
+    // The desktop's mark of unsaved changes stands where "[*]" is.
+    setWindowTitle(tr("%1 - テスモア").arg(m_doc.Title() + QStringLiteral("[*]")));
+    setWindowModified(m_doc.IsModified());
 }

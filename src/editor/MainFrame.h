@@ -102,6 +102,9 @@ private:
     // Opens path, showing the message when it fails.
     bool OpenDocument(const QString &path);
     void UpdateTitle();
+    // The view's set-up for a document: the screen's dots per inch go to
+    // app_dpiaware, for the pictures and tolerances of the next start.
+    void StoreScreenDpi();
 
     CTesmorDoc &m_doc;
     SettingsStore &m_store;

@@ -14,15 +14,14 @@ CScaleChangeDlg::CScaleChangeDlg(int currentScale, bool scaleTexts, QWidget *par
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
 
-    auto *current = new QHBoxLayout;
-    auto *currentValue = new QLabel(QString::number(currentScale), this);
+    // The value and its unit read as one number ("20000分の1"): no gap
+    // between them that would look like a thousands separator.
+    auto *currentValue = new QLabel(QString::number(currentScale) + tr("000分の1"), this);
     currentValue->setObjectName(QStringLiteral("currentScale"));
-    current->addWidget(currentValue);
-    current->addWidget(new QLabel(tr("000分の1"), this));
-    current->addStretch(1);
-    form->addRow(tr("現在の縮尺"), current);
+    form->addRow(tr("現在の縮尺"), currentValue);
 
     auto *next = new QHBoxLayout;
+    next->setSpacing(0);
     m_scale = new QComboBox(this);
     m_scale->setObjectName(QStringLiteral("newScale"));
     m_scale->setEditable(true);

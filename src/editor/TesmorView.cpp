@@ -1,10 +1,12 @@
 #include "editor/TesmorView.h"
 
-#include "editor/tools/SelectTool.h"
-#include "editor/SoutaiDlg.h"
+#include "editor/CommandIds.h"
 #include "editor/ContextMenu.h"
 #include "editor/EditorCommands.h"
+#include "editor/SoutaiDlg.h"
 #include "editor/ToolController.h"
+#include "editor/ViewCursor.h"
+#include "editor/tools/SelectTool.h"
 #include "editor/tools/ShapeTools.h"
 #include "geometry/EditOps.h"
 #include "geometry/Snapping.h"
@@ -83,6 +85,7 @@ CTesmorView::CTesmorView(CTesmorDoc &doc, QWidget *parent) : QAbstractScrollArea
         pt = dlg.Result();
         return true;
     };
+    ScreenDpiX = [this] { return logicalDpiX(); };
     // A new or opened document: draw all of it at the next paint.
     connect(&m_doc, &CTesmorDoc::documentReset, this, [this] {
         m_sceneStale = true;
@@ -133,7 +136,8 @@ RenderConfig CTesmorView::ScreenConfig() const
 
 HitTest::Tolerances CTesmorView::Tolerances() const
 {
-    return HitTest::Tolerances::ForDpi(m_store ? m_store->Read(SettingsKeys::Utility::app_dpiaware) : 96);
+    return HitTest::Tolerances::ForDpi(m_store ? m_store->Read(SettingsKeys::Utility::app_dpiaware) : 96,
+                                       m_store && m_store->Read(SettingsKeys::Utility::objhabascale) != 0);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -318,22 +322,16 @@ void CTesmorView::SetPrompt(const QString &text)
 
 void CTesmorView::UpdateCursor()
 {
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    const int mode = m_doc.ToolMode;
-    const CVokSelection &sel = m_doc.Selection();
-    if (mode == 0) {
-        if (PlacingPart)
-            shape = Qt::SizeAllCursor;
-        else if (sel.Count == 1 && (sel.DragMode == 1 || sel.DragMode == 2))
-            shape = (sel.DragIndex == 1 || sel.DragIndex == 3) ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
-        else if (sel.Count == 1 && (sel.DragMode == 4 || sel.DragMode == 5 || sel.DragMode == 6))
-            shape = Qt::PointingHandCursor;
-    } else if (mode == 11 || mode == 49) {
-        shape = Qt::IBeamCursor;
-    } else {
-        shape = Qt::CrossCursor;
-    }
-    viewport()->setCursor(shape);
+    ViewCursorState state;
+    state.toolMode = m_doc.ToolMode;
+    state.zoomDrag = ZoomDrag;
+    state.handTool = HandTool;
+    state.buttonDown = ButtonDown;
+    state.placingPart = PlacingPart;
+    state.stretchMode = m_store ? m_store->Read(SettingsKeys::Utility::app_strechmode) != 0 : true;
+    state.axisLock = AxisLock;
+    state.selection = &m_doc.Selection();
+    viewport()->setCursor(ViewCursorShape(state));
 }
 
 // ---------------------------------------------------------------- mouse
@@ -360,8 +358,14 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
         ToolController *tool = Controller();
         const bool stays = tool ? tool->RightPress(*this, in) : true;
         if (mode != 0 && (!stays || !StaysAfterRightClick(mode))) {
-            m_doc.ToolMode = 0;
-            emit toolDisplayChanged();
+            // The tool ends as the select tool's command ends every tool:
+            // tools reset, palettes closed, the select prompt.
+            if (m_commands && m_commands->HasHandler(CommandId::SelectMode)) {
+                m_commands->Run(CommandId::SelectMode);
+            } else {
+                m_doc.ToolMode = 0;
+                emit toolDisplayChanged();
+            }
         }
         viewport()->update();
         return;

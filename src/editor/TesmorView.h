@@ -64,6 +64,9 @@ public:
     int RoundDivisions = 24;
     double LeftOffset = 10.0;
     double RightOffset = 10.0;
+    // The screen's horizontal dots per inch, stored as app_dpiaware whenever
+    // the view is set up for a document (tests put in another screen).
+    std::function<int()> ScreenDpiX;
 
     // Relative input (app_soutaimode, Shift+click): moves the point and
     // returns true, or false when cancelled. Shows CSoutaiDlg unless replaced.

@@ -358,10 +358,15 @@ void CToolCommands::refreshStretchCaption()
 
 void CToolCommands::flipStretchMode()
 {
-    using SettingsKeys::Utility::app_strechmode;
-    m_p.store.Write(app_strechmode, m_p.store.Read(app_strechmode) != 0 ? 0 : 1);
+    SetStretchMode(m_p.store.Read(SettingsKeys::Utility::app_strechmode) == 0);
+}
+
+void CToolCommands::SetStretchMode(bool on)
+{
+    m_p.store.Write(SettingsKeys::Utility::app_strechmode, on ? 1 : 0);
     refreshStretchCaption();
     m_p.view.RefreshDrawing();
+    emit changed();
 }
 
 void CToolCommands::SetPartsPalette(std::function<void()> show, std::function<void()> hide)

@@ -100,6 +100,10 @@ public:
     // sequence; false for a command that starts no tool.
     bool StartTool(int commandId);
 
+    // Switches stretching and rotating of the selection's handles on or off
+    // (app_strechmode) and shows it in the tool panel's caption.
+    void SetStretchMode(bool on);
+
 signals:
     // The tool, selection or settings shown by the marks changed.
     void changed();

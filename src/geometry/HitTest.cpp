@@ -468,7 +468,7 @@ bool SelectAtPoint(const CVokUnit &unit, CVokSelection &sel, const CPlotInfo &pl
     if (!(additive && !next))
         sel.Clear();
     const Picker picker(unit, plot, ctx, ctx.Map(click), next, prev, tol);
-    return picker.Groups(sel) || picker.Shapes(sel) || picker.Texts(sel) || picker.Objs(sel, false) ||
+    return picker.Groups(sel) || picker.Shapes(sel) || picker.Texts(sel) || picker.Objs(sel, tol.widthsOnPaper) ||
            picker.Images(sel);
 }
 

@@ -20,11 +20,14 @@ struct Tolerances
 {
     int pick = 8;  // objects under the click, vertex and corner handles
     int grip = 13; // clicks on what is already selected; handle mark size
-    static Tolerances ForDpi(int dpiAware)
+    // Linear objects are as wide as drawn: their paper width when band
+    // widths are fixed on paper, else their ground width at the map size.
+    bool widthsOnPaper = false;
+    static Tolerances ForDpi(int dpiAware, bool widthsOnPaper = false)
     {
         if (dpiAware <= 144)
-            return {};
-        return {8 * dpiAware / 96, 13 * dpiAware / 96};
+            return {8, 13, widthsOnPaper};
+        return {8 * dpiAware / 96, 13 * dpiAware / 96, widthsOnPaper};
     }
 };
 

@@ -26,7 +26,7 @@ bool IsPlain(const QByteArray &bytes)
     return codec.FindStart(ar, TopBlock) != 0;
 }
 
-UnpackResult Unpack(const QByteArray &file, QByteArray &plain)
+UnpackResult Unpack(const QByteArray &file, QByteArray &plain, QString *reason)
 {
     plain.clear();
     if (IsPlain(file)) {
@@ -34,7 +34,11 @@ UnpackResult Unpack(const QByteArray &file, QByteArray &plain)
         return UnpackResult::Plain;
     }
     QByteArray member;
-    switch (LhaReadMember(file, QString::fromLatin1(PackedMember), qsizetype(MaxFileBytes), member)) {
+    const QString memberName = QString::fromLatin1(PackedMember);
+    const LhaReadResult read = LhaReadMember(file, memberName, qsizetype(MaxFileBytes), member);
+    if (reason)
+        *reason = LhaReadProblem(read, memberName);
+    switch (read) {
     case LhaReadResult::Ok:
         break;
     case LhaReadResult::MemberMissing:
@@ -42,8 +46,11 @@ UnpackResult Unpack(const QByteArray &file, QByteArray &plain)
     default:
         return UnpackResult::Unreadable;
     }
-    if (!IsPlain(member))
+    if (!IsPlain(member)) {
+        if (reason)
+            *reason = QStringLiteral("the archive's member is not a document");
         return UnpackResult::NoDocument;
+    }
     plain = std::move(member);
     return UnpackResult::Packed;
 }

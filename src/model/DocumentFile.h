@@ -29,8 +29,9 @@ enum class UnpackResult {
 bool IsPlain(const QByteArray &bytes);
 
 // The plain document held by a file's bytes: the bytes themselves, or the
-// packed member. plain is empty unless the result is Plain or Packed.
-UnpackResult Unpack(const QByteArray &file, QByteArray &plain);
+// packed member. plain is empty unless the result is Plain or Packed. reason
+// (when given) says why an archive gave no document.
+UnpackResult Unpack(const QByteArray &file, QByteArray &plain, QString *reason = nullptr);
 
 // An archive holding plain as its one member; false when it cannot be made.
 bool Pack(const QByteArray &plain, QByteArray &archive);

@@ -2,12 +2,14 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Archive.h"
+#include "platform/BlockDump.h"
 #include "platform/DefFile.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
 #include "platform/VectorState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -110,13 +112,18 @@ void CTesmorDoc::ReleaseDrawing()
     }
 }
 
-void CTesmorDoc::RefreshUnitSettings()
+std::shared_ptr<UnitSettings> CTesmorDoc::MakeUnitSettings() const
 {
     auto settings = std::make_shared<UnitSettings>();
     if (m_store)
         *settings = UnitSettings::FromStore(*m_store, m_prompter);
     settings->prompter = m_prompter;
-    m_unitSettings = settings;
+    return settings;
+}
+
+void CTesmorDoc::RefreshUnitSettings()
+{
+    m_unitSettings = MakeUnitSettings();
     m_unit.SetSettings(m_unitSettings);
     m_baseUnit.SetSettings(m_unitSettings);
 }
@@ -148,37 +155,80 @@ void CTesmorDoc::NewDocument()
     emit documentReset();
 }
 
-CTesmorDoc::ReadResult CTesmorDoc::ReadDocument(const QByteArray &bytes)
+CTesmorDoc::ReadResult CTesmorDoc::ReadDocument(const QByteArray &bytes, QString *reason)
+{
+    return ReadDocumentInto(bytes, m_plotInfo, m_grid, m_unit, reason);
+}
+
+CTesmorDoc::ReadResult CTesmorDoc::ReadDocumentInto(const QByteArray &bytes, CPlotInfo &plot, CGrid &grid,
+                                                    CVokUnit &unit, QString *reason)
 {
     ClearUpperVectorState();
     QByteArray plain;
-    switch (DocumentFile::Unpack(bytes, plain)) {
+    switch (DocumentFile::Unpack(bytes, plain, reason)) {
     case DocumentFile::UnpackResult::Plain:
     case DocumentFile::UnpackResult::Packed:
         break;
     case DocumentFile::UnpackResult::NoDocument:
+        if (reason)
+            reason->clear();
         return ReadResult::Ok; // an empty drawing
     case DocumentFile::UnpackResult::Unreadable:
         return ReadResult::Unreadable;
     }
-    Archive ar = Archive::forReading(std::move(plain));
-    DocumentLoader loader(m_plotInfo, m_grid, m_unit);
-    if (!loader.FindStart(ar, DocumentFile::TopBlock) || !loader.Load(ar, DocumentFile::TopBlock))
+    Archive ar = Archive::forReading(plain);
+    DocumentLoader loader(plot, grid, unit);
+    if (!loader.FindStart(ar, DocumentFile::TopBlock) || !loader.Load(ar, DocumentFile::TopBlock)) {
+        if (reason) {
+            // The block structure tells where the file broke; a whole structure
+            // means a record inside it holds what cannot be read.
+            QString tree;
+            if (DumpBlockTree(plain, tree, *reason))
+                *reason = QStringLiteral("a record cannot be read");
+        }
         return ReadResult::Damaged;
+    }
     return ReadResult::Ok;
 }
 
-QString CTesmorDoc::ReadMessage(ReadResult result, const QString &path)
+QString CTesmorDoc::ReadMessage(ReadResult result, const QString &path, const QString &reason)
 {
+    QString message;
     switch (result) {
     case ReadResult::Ok:
-        break;
+        return QString();
     case ReadResult::Unreadable:
-        return tr("ファイル読み取り失敗") + QLatin1Char('\n') + path;
+        message = tr("ファイル読み取り失敗") + QLatin1Char('\n') + path;
+        break;
     case ReadResult::Damaged:
-        return tr("%1 は壊れているため読み込めませんでした。").arg(path);
+        message = tr("%1 は壊れているため読み込めませんでした。").arg(path);
+        break;
     }
-    return QString();
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
+    return message;
+}
+
+CTesmorDoc::ReadResult CTesmorDoc::ReplaceFrom(const QByteArray &bytes, QString *reason)
+{
+    CPlotInfo plot;
+    CGrid grid;
+    if (m_store) {
+        plot.LoadDefaults(*m_store);
+        grid.LoadDefaults(*m_store);
+    }
+    CVokUnit unit(MakeUnitSettings());
+    const ReadResult result = ReadDocumentInto(bytes, plot, grid, unit, reason);
+    if (result != ReadResult::Ok) {
+        unit.Clear(CVokUnit::ClearLive); // the temporary files of its images go
+        return result;
+    }
+    DeleteContents();
+    m_plotInfo = std::move(plot);
+    m_grid = std::move(grid);
+    m_unit.Assign(unit); // shares the images' files, which the live unit now owns
+    m_unit.SetSettings(m_unitSettings);
+    return result;
 }
 
 bool CTesmorDoc::OpenFile(const QString &path, QString *error)
@@ -186,18 +236,11 @@ bool CTesmorDoc::OpenFile(const QString &path, QString *error)
     QByteArray bytes;
     if (!DocumentFile::ReadWhole(path, bytes, error))
         return false;
-    DeleteContents();
-    const ReadResult result = ReadDocument(bytes);
+    QString reason;
+    const ReadResult result = ReplaceFrom(bytes, &reason);
     if (result != ReadResult::Ok) {
-        // What was read so far goes; the empty drawing left open is
-        // untitled, so saving it can never replace the unreadable file.
-        DeleteContents();
-        SetPathName(QString(), false);
-        m_modified = false;
-        emit changed();
-        emit documentReset();
         if (error)
-            *error = ReadMessage(result, path);
+            *error = ReadMessage(result, path, reason);
         return false;
     }
     SetPathName(path);
@@ -213,19 +256,18 @@ bool CTesmorDoc::OpenBackupFile(QString *error)
     QByteArray bytes;
     if (!DocumentFile::ReadWhole(BackupFilePath(), bytes, error))
         return false;
-    DeleteContents();
-    const ReadResult result = ReadDocument(bytes);
-    const bool ok = result == ReadResult::Ok;
-    if (!ok) {
-        DeleteContents();
+    QString reason;
+    const ReadResult result = ReplaceFrom(bytes, &reason);
+    if (result != ReadResult::Ok) {
         if (error)
-            *error = ReadMessage(result, BackupFilePath());
+            *error = ReadMessage(result, BackupFilePath(), reason);
+        return false;
     }
     SetPathName(QString(), false);
-    m_modified = ok;
+    m_modified = true;
     emit changed();
     emit documentReset();
-    return ok;
+    return true;
 }
 
 bool CTesmorDoc::WriteDocument(QByteArray &plain) const
@@ -373,8 +415,11 @@ void CTesmorDoc::SetModified(bool modified)
     emit changed();
 }
 
-void CTesmorDoc::SetPathName(const QString &path, bool addToRecent)
+void CTesmorDoc::SetPathName(const QString &givenPath, bool addToRecent)
 {
+    // Kept absolute: a path relative to the folder the program started in
+    // would name another file on the next start.
+    const QString path = givenPath.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(givenPath).absoluteFilePath());
     m_path = path;
     m_title = path.isEmpty() ? tr("無題") : QFileInfo(path).fileName();
     if (path.isEmpty() || !addToRecent || !m_store)

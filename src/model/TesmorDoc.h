@@ -43,10 +43,11 @@ public:
     // Empties the document (untitled, unmodified) and starts it from the
     // format file when that option is on.
     void NewDocument();
-    // Reads a document file of either form. A file that cannot be opened
-    // leaves the document as it was; a file that opens but cannot be read
-    // leaves an empty untitled document. error (when given) then holds a
-    // message for the user. On success the path goes to the recent list.
+    // Reads a document file of either form beside the open one, which is
+    // replaced only when the file has been read whole: a file that cannot be
+    // opened or read leaves the document as it was, and error (when given)
+    // then holds a message for the user with the reason. On success the path
+    // goes to the recent list.
     bool OpenFile(const QString &path, QString *error = nullptr);
     // Writes the document (packed unless told otherwise) through a temporary
     // file and a rename, keeping the previous file as the backup file when
@@ -54,7 +55,8 @@ public:
     // unmodified; on failure the previous file is intact.
     bool SaveFile(const QString &path, QString *error = nullptr,
                   DocumentFile::Form form = DocumentFile::Form::Packed);
-    // Opens the backup file as a modified untitled document.
+    // Opens the backup file as a modified untitled document; when it cannot
+    // be read the document stays as it was.
     bool OpenBackupFile(QString *error = nullptr);
 
     enum class ReadResult {
@@ -63,10 +65,15 @@ public:
         Damaged,    // a plain document whose records cannot be read
     };
     // Reads a document's bytes (either form) into the freshly reset
-    // members. On failure the members may hold part of it.
-    ReadResult ReadDocument(const QByteArray &bytes);
-    // The message for a failed read of path (the path on its second line).
-    static QString ReadMessage(ReadResult result, const QString &path);
+    // members. On failure the members may hold part of it, and reason (when
+    // given) says what was wrong in one line.
+    ReadResult ReadDocument(const QByteArray &bytes, QString *reason = nullptr);
+    // The same into the given records.
+    static ReadResult ReadDocumentInto(const QByteArray &bytes, CPlotInfo &plot, CGrid &grid, CVokUnit &unit,
+                                       QString *reason = nullptr);
+    // The message for a failed read of path (the path on its second line,
+    // the reason, when known, below it).
+    static QString ReadMessage(ReadResult result, const QString &path, const QString &reason = QString());
     // The plain form of the document; false when a record cannot be written
     // (an image whose picture file cannot be read has shown its message).
     bool WriteDocument(QByteArray &plain) const;
@@ -120,8 +127,8 @@ public:
     QString Title() const { return m_title; }
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified);
-    // Takes path as the document's file; a non-empty path goes to the front
-    // of the recent list when addToRecent.
+    // Takes path, made absolute, as the document's file; a non-empty path
+    // goes to the front of the recent list when addToRecent.
     void SetPathName(const QString &path, bool addToRecent = true);
 
 signals:
@@ -132,6 +139,11 @@ signals:
     void documentReset();
 
 private:
+    // Reads a document's bytes beside the open drawing and, when they read
+    // whole, makes them the drawing (after the reset); the drawing is left as
+    // it was otherwise.
+    ReadResult ReplaceFrom(const QByteArray &bytes, QString *reason);
+    std::shared_ptr<UnitSettings> MakeUnitSettings() const;
     // Reads the format file into an empty drawing when that option is on.
     void ApplyFormatFile();
     void RefreshUnitSettings();

@@ -12,7 +12,9 @@ namespace
 {
 
 struct PrinterPaper {
-    QPageSize::PageSizeId id; // Custom: size in mm below, short side first
+    // The B sizes are the Japanese ones (B4 257 x 364 mm), as the drawing frame
+    // is; Qt's B4 and B5 are the ISO sizes. Custom: size in mm below, short side first.
+    QPageSize::PageSizeId id;
     double w, h;
     bool landscape;
 };
@@ -24,7 +26,7 @@ PrinterPaper paperOf(const CPlotInfo &plot)
     case 0:
         return {P::A4, 0, 0, true};
     case 1:
-        return {P::B4, 0, 0, true};
+        return {P::JisB4, 0, 0, true};
     case 2:
         return {P::A3, 0, 0, true};
     case 3:
@@ -32,17 +34,17 @@ PrinterPaper paperOf(const CPlotInfo &plot)
     case 4:
         return {P::Custom, 594, 841, true};
     case 5:
-        return {P::B5, 0, 0, true};
+        return {P::JisB5, 0, 0, true};
     case 6:
         return {P::A4, 0, 0, false};
     case 7:
-        return {P::B5, 0, 0, false};
+        return {P::JisB5, 0, 0, false};
     case 8:
         return {P::Custom, 100, 148, false};
     case 9:
         return {P::A3, 0, 0, false};
     case 10:
-        return {P::B4, 0, 0, false};
+        return {P::JisB4, 0, 0, false};
     case 11:
         return {P::Custom, double(plot.SizeUserX), double(plot.SizeUserY), false};
     case 12:

@@ -113,15 +113,118 @@ bool readGifRows(GifFileType *gif, QImage &canvas)
     return true;
 }
 
-// The decoder for a file, chosen from its first bytes. Only the formats
-// pictures come in are taken: never a format that could read other files
-// (an SVG naming an image elsewhere, say).
-const char *formatOf(const QString &path)
+uint32_t be32(QByteArrayView b, qsizetype at)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray head = file.read(8);
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint32_t(uint8_t(b[at + 3]));
+}
+
+uint16_t be16(QByteArrayView b, qsizetype at)
+{
+    return uint16_t(uint8_t(b[at]) << 8 | uint8_t(b[at + 1]));
+}
+
+bool sizeAllowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width * height <= kMaxPixels;
+}
+
+// PNG: the signature, IHDR first with a picture of an allowed size, every
+// chunk's declared length inside the bytes, at least one IDAT, and IEND.
+bool pngIsSound(QByteArrayView b)
+{
+    qsizetype at = 8;
+    bool header = false, data = false;
+    while (b.size() - at >= 12) {
+        const uint32_t length = be32(b, at);
+        const QByteArrayView type = b.sliced(at + 4, 4);
+        if (length > uint32_t(0x7FFFFFFF) || qsizetype(length) > b.size() - at - 12)
+            return false; // the chunk would reach past the bytes
+        if (!header) {
+            if (type != "IHDR" || length != 13)
+                return false;
+            const uint8_t depth = uint8_t(b[at + 16]);
+            if (!sizeAllowed(be32(b, at + 8), be32(b, at + 12)) || depth == 0 || depth > 16)
+                return false;
+            header = true;
+        } else if (type == "IDAT") {
+            data = true;
+        } else if (type == "IEND") {
+            return data;
+        }
+        at += 12 + qsizetype(length);
+    }
+    return false; // no IEND
+}
+
+// JPEG: every marker segment up to the scan inside the bytes, and a frame
+// header of an allowed size before the first scan.
+bool jpegIsSound(QByteArrayView b)
+{
+    qsizetype at = 2;
+    bool frame = false;
+    for (;;) {
+        while (at < b.size() && uint8_t(b[at]) == 0xFF && at + 1 < b.size() && uint8_t(b[at + 1]) == 0xFF)
+            ++at; // fill bytes
+        if (b.size() - at < 2 || uint8_t(b[at]) != 0xFF)
+            return false;
+        const uint8_t marker = uint8_t(b[at + 1]);
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // no length
+        if (marker == 0xD9 || marker == 0xD8)
+            return false; // ends or starts again before any scan
+        if (b.size() - at < 2)
+            return false;
+        const qsizetype length = be16(b, at);
+        if (length < 2 || length > b.size() - at)
+            return false;
+        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            if (length < 8)
+                return false;
+            const int components = uint8_t(b[at + 7]);
+            if (components < 1 || components > 4 || length != 8 + 3 * components ||
+                !sizeAllowed(be16(b, at + 5), be16(b, at + 3)))
+                return false;
+            frame = true;
+        }
+        if (marker == 0xDA)
+            return frame; // the coded data follows; the decoder stops at the bytes' end
+        at += length;
+    }
+}
+
+// BMP: a header that parses, pixel bits that start inside the bytes and, when
+// not run-length coded, lie wholly inside them.
+bool bmpIsSound(QByteArrayView b)
+{
+    Header h;
+    if (!ParseBmpHeader(b, h) || h.bitsOffset >= b.size())
+        return false;
+    if (h.compression == BiRle4 || h.compression == BiRle8)
+        return true; // the coder stops at the bytes' end
+    return h.bitsLength <= b.size() - h.bitsOffset;
+}
+
+// GIF: the screen descriptor and its colour table inside the bytes, a screen
+// of an allowed size. The blocks after it are framed by giflib, which stops
+// at the bytes' end, and each picture is checked by DecodeGif.
+bool gifIsSound(QByteArrayView b)
+{
+    if (b.size() < 13)
+        return false;
+    const uint8_t flags = uint8_t(b[10]);
+    const qsizetype table = (flags & 0x80) ? 3 * (qsizetype(2) << (flags & 7)) : 0;
+    return b.size() >= 13 + table && sizeAllowed(le16(b, 6), le16(b, 8));
+}
+
+// The decoder for picture bytes, chosen from their first bytes. Only the
+// formats pictures come in are taken: never a format that could read other
+// files (an SVG naming an image elsewhere, say).
+const char *formatOfBytes(QByteArrayView bytes)
+{
+    const QByteArrayView head = bytes.first(std::min<qsizetype>(8, bytes.size()));
     if (head.startsWith("BM"))
         return "bmp";
     if (head.startsWith("\xFF\xD8\xFF"))
@@ -135,13 +238,37 @@ const char *formatOf(const QString &path)
 
 } // namespace
 
+bool StructureIsSound(QByteArrayView bytes)
+{
+    const char *format = formatOfBytes(bytes);
+    if (!format)
+        return false;
+    switch (format[0]) {
+    case 'p':
+        return pngIsSound(bytes);
+    case 'j':
+        return jpegIsSound(bytes);
+    case 'b':
+        return bmpIsSound(bytes);
+    default:
+        return gifIsSound(bytes);
+    }
+}
+
 QImage Load(const QString &path)
 {
-    const char *format = formatOf(path);
-    if (!format)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(path, format);
+    QByteArray bytes = file.readAll();
+    const char *format = formatOfBytes(bytes);
+    if (!format || !StructureIsSound(bytes))
+        return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(kDecodeLimitMb);
     return reader.read();
 }
 
@@ -149,6 +276,8 @@ QImage DecodeGif(QByteArrayView bytes, GifTransparency *transparency)
 {
     if (transparency)
         *transparency = {};
+    if (!gifIsSound(bytes))
+        return {};
     GifSource src{bytes.data(), bytes.size()};
     int err = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&src, readGifBytes, &err));
@@ -285,14 +414,16 @@ bool FileHeader(const QString &path, Header &header)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(14 + 4096);
-    if (head.startsWith("BM"))
-        return ParseBmpHeader(head, header);
-    file.close();
-    const char *kind = formatOf(path);
-    if (!kind)
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("BM"))
+        return ParseBmpHeader(bytes, header);
+    const char *kind = formatOfBytes(bytes);
+    if (!kind || !StructureIsSound(bytes))
         return false;
-    QImageReader reader(path, kind);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, kind);
+    reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     const QImage::Format format = reader.imageFormat();
     if (!size.isValid() || format == QImage::Format_Invalid)

@@ -50,8 +50,17 @@ struct GifKey
     static GifKey ByIndex(int paletteIndex) { return {Index, 0, paletteIndex}; }
 };
 
+// Whether the bytes of a BMP, JPEG, PNG or GIF file hold together before any
+// decoder sees them: every PNG chunk and JPEG segment lies inside the bytes,
+// a BMP's pixel bits too, a GIF's headers are complete, and the picture the
+// headers declare is no larger than one decode may allocate. Bytes of any
+// other kind are not sound.
+bool StructureIsSound(QByteArrayView bytes);
+
 // Loads a BMP, JPEG, PNG or GIF file, the kind found from its first bytes;
-// files of any other kind give no bitmap.
+// files of any other kind, and files whose structure is not sound, give no
+// bitmap. One decode allocates at most kDecodeLimitMb megabytes.
+inline constexpr int kDecodeLimitMb = 256;
 QImage Load(const QString &path);
 // Loads the first picture of a GIF file as an 8-bit indexed bitmap with the
 // GIF's palette (the transparent entry keeps its colour) and reports its

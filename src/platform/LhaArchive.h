@@ -31,6 +31,9 @@ inline constexpr qsizetype LhaDefaultMemberCap = qsizetype(256) * 1024 * 1024;
 LhaReadResult LhaReadMember(const QByteArray &archive, const QString &memberName, qsizetype cap,
                             QByteArray &out);
 
+// What went wrong, in one line for a person; memberName is the member that was looked for.
+QString LhaReadProblem(LhaReadResult result, const QString &memberName);
+
 // Writes an archive with data as its one member named memberName (CP932; '/'
 // separates folders). False when the name is empty, cannot be held in CP932
 // or the data are too large for the format (4 GiB).

@@ -211,3 +211,22 @@ LhaReadResult LhaReadMember(const QByteArray &archive, const QString &memberName
         return LhaReadResult::NotArchive;
     return LhaReadResult::MemberMissing;
 }
+
+QString LhaReadProblem(LhaReadResult result, const QString &memberName)
+{
+    switch (result) {
+    case LhaReadResult::Ok:
+        return QString();
+    case LhaReadResult::NotArchive:
+        return QStringLiteral("neither a block file nor an LHA archive");
+    case LhaReadResult::MemberMissing:
+        return QStringLiteral("the archive holds no member %1").arg(memberName);
+    case LhaReadResult::MemberTooLarge:
+        return QStringLiteral("the archive's member is too large");
+    case LhaReadResult::LengthMismatch:
+        return QStringLiteral("the archive's member is truncated or cannot be decoded");
+    case LhaReadResult::CrcMismatch:
+        return QStringLiteral("the archive's member fails its CRC check");
+    }
+    return QStringLiteral("damaged archive");
+}

@@ -1,5 +1,7 @@
 #include "render/BandStroke.h"
 
+#include "render/ShapeFill.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -66,7 +68,7 @@ template <class P> void OutlineOf(std::span<const P> pts, double width, std::vec
 
 void Fill(QPainter &p, const std::vector<QPointF> &polygon)
 {
-    p.drawPolygon(polygon.data(), int(polygon.size()), Qt::WindingFill);
+    DrawWindingPolygon(p, polygon.data(), int(polygon.size()));
 }
 
 } // namespace

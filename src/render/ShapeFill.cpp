@@ -7,7 +7,9 @@
 #include "render/PatternTiles.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <array>
 #include <cmath>
@@ -77,7 +79,7 @@ void FillSmooth(QPainter &p, const DrawContext &ctx, const CVokUnit &unit, const
     switch (area.kind) {
     case FillArea::Polygon:
         if (!area.points.empty())
-            p.drawPolygon(area.points.data(), int(area.points.size()), Qt::WindingFill);
+            DrawWindingPolygon(p, area.points.data(), int(area.points.size()));
         break;
     case FillArea::Ellipse:
         p.drawEllipse(area.box);
@@ -86,6 +88,40 @@ void FillSmooth(QPainter &p, const DrawContext &ctx, const CVokUnit &unit, const
         p.drawPath(ArcPath::Make(QRectF(area.box), area.start, area.end, ArcPath::Kind::Pie));
         break;
     }
+}
+
+namespace {
+
+template <class Point> void drawWinding(QPainter &p, const Point *points, int count)
+{
+    if (count <= 0)
+        return;
+    const QPaintEngine *engine = p.paintEngine();
+    if (engine && engine->type() == QPaintEngine::SVG) {
+        // The SVG generator turns a polygon into a path of the even-odd rule
+        // whatever the rule asked for; a path keeps its own rule.
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.moveTo(points[0]);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i]);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    }
+    p.drawPolygon(points, count, Qt::WindingFill);
+}
+
+} // namespace
+
+void DrawWindingPolygon(QPainter &p, const QPoint *points, int count)
+{
+    drawWinding(p, points, count);
+}
+
+void DrawWindingPolygon(QPainter &p, const QPointF *points, int count)
+{
+    drawWinding(p, points, count);
 }
 
 QBrush PatternBrush(int pattern, int enlargeTo)

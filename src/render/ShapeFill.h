@@ -24,6 +24,12 @@ struct FillArea
     QPoint start, end;              // Pie: points on the start and end radials
 };
 
+// Draws a polygon with the painter's pen and brush, filled by the non-zero
+// winding rule on every device. (The SVG generator would otherwise write such
+// a polygon with the even-odd rule, leaving holes where it crosses itself.)
+void DrawWindingPolygon(QPainter &p, const QPoint *points, int count);
+void DrawWindingPolygon(QPainter &p, const QPointF *points, int count);
+
 // Gradient or translucent fill. gradient is angle * 100 + mode (0 none,
 // 1 over the shape's own bounds, 2 over the bounds of group groupId when it
 // exists); opacity is per cent. Polygons fill by the non-zero winding rule.

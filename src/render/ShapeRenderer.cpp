@@ -149,20 +149,20 @@ private:
             if (tile.style() != Qt::NoBrush) {
                 m_p.setPen(edge);
                 m_p.setBrush(tile);
-                m_p.drawPolygon(m_pts.constData(), n);
+                DrawWindingPolygon(m_p, m_pts.constData(), n);
             }
         } else {
             if (m_s.MLinebNakanuri && !smoothFill({FillArea::Polygon, {m_pts.constData(), size_t(n)}, {}, {}, {}})) {
                 m_p.setPen(ShapeSolidPen(m_fill, m_width));
                 m_p.setBrush(FromColorRef(m_fill));
-                m_p.drawPolygon(m_pts.constData(), n);
+                DrawWindingPolygon(m_p, m_pts.constData(), n);
             }
             if (m_s.MLinebHach) {
                 const QBrush hatch = HatchBrush(m_s.MLineHachT, FromColorRef(m_line));
                 if (hatch.style() != Qt::NoBrush) {
                     m_p.setPen(ShapeSolidPen(m_fill, m_width));
                     m_p.setBrush(hatch);
-                    m_p.drawPolygon(m_pts.constData(), n);
+                    DrawWindingPolygon(m_p, m_pts.constData(), n);
                 }
             }
         }

@@ -31,9 +31,11 @@ TextColours PlainColours(const CFontMenu &f, const ColourModes &modes)
     if (!modes.monochrome)
         return c;
     c.text = IsWhite(c.text) ? kWhite : kBlack;
+    if (modes.whiteStaysWhite)
+        return c; // the letters black or white, the box as it is
     if (IsWhite(c.back)) {
-        // White letters would vanish on white paper unless they are to stay white.
-        if (c.text == kWhite && !f.m_bBack && !modes.whiteStaysWhite)
+        // White letters would vanish on white paper.
+        if (c.text == kWhite && !f.m_bBack)
             c.text = kBlack;
     } else {
         // A coloured box turns to the opposite of its letters.

@@ -241,8 +241,14 @@ TEST_F(OutputCommandsTest, PastedBitmapIsAsLargeOnScreenAsItsPixels)
         GTEST_SKIP() << "no clipboard on this platform";
     CTesmorView &view = *frame.View();
     ASSERT_EQ(view.Zoom, 1.0);
+    frame.Commands()->Run(CommandId::StretchRotate); // switched off
+    ASSERT_EQ(store->Read(SettingsKeys::Utility::app_strechmode), 0);
     frame.Commands()->Run(CommandId::PasteClipboardImage);
     ASSERT_EQ(doc.Unit().images.size(), 1);
+    // Selected, with stretching and rotating switched on for its handles.
+    EXPECT_EQ(doc.Selection().ImageIds, std::vector<int>{doc.Unit().images[0].ImageID});
+    EXPECT_EQ(store->Read(SettingsKeys::Utility::app_strechmode), 1);
+    EXPECT_EQ(frame.Commands()->Action(CommandId::StretchRotate)->text(), QStringLiteral("伸縮・回転ＯＮ"));
     doc.Selection().Clear();
     view.RefreshDrawing();
     const QImage &screen = view.BackBuffer();

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
 
@@ -47,6 +49,11 @@ TEST(TesmorApp, FirstStartOpensANewDocumentAtTheFirstRunPlace)
     EXPECT_EQ(app.Settings().app_dpiaware, 96);
     EXPECT_TRUE(prompter.asked.isEmpty());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    // Qt's own dialogs, with Japanese dates, whatever the system's locale.
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+    EXPECT_TRUE(QLocale().toString(QDate(2026, 12, 13), QLocale::LongFormat).startsWith(QStringLiteral("2026年12月13日")))
+        << qPrintable(QLocale().toString(QDate(2026, 12, 13), QLocale::LongFormat));
     app.RequestClose();
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(store.Read(Utility::barstate), 1);
@@ -78,7 +85,7 @@ TEST(TesmorApp, CommandLineFile)
         const QString path = writeFile("map.q_v", "<VOKDATA>\n</VOKDATA>\n");
         ASSERT_TRUE(app.InitInstance({"tesmor", path}));
         EXPECT_EQ(app.Document()->PathName(), path);
-        EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("map.q_v - テスモア"));
+        EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("map.q_v[*] - テスモア"));
     }
     const QString bad[] = {writeFile("junk.q_v", "not a document"), "/no/such/folder/map.q_v"};
     for (const QString &path : bad) {

@@ -71,12 +71,15 @@ TEST_F(FileCommandsTest, SaveAsThenSaveThenOpenFromTheRecentList)
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(DocumentFile::IsPlain(file.readAll())); // packed
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("駅前.q_v - テスモア"));
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("駅前.q_v[*] - テスモア"));
+    EXPECT_FALSE(frame.isWindowModified());
 
     addRoad();
+    EXPECT_TRUE(frame.isWindowModified()); // the title shows the unsaved change
     ASSERT_TRUE(frame.OnFileSave()); // no question: the document has its path
     EXPECT_EQ(prompter.pathTitles.size(), 1);
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(frame.isWindowModified());
 
     frame.OnFileNew();
     EXPECT_TRUE(doc.PathName().isEmpty());
@@ -135,22 +138,27 @@ TEST_F(FileCommandsTest, RecentListSaysWhenItIsEmptyOrTheFileHasGone)
     EXPECT_EQ(prompter.asked.size(), 2);
 }
 
-TEST_F(FileCommandsTest, UnreadableFilesSaySoAndLeaveAnUntitledDocument)
+TEST_F(FileCommandsTest, UnreadableFilesSaySoAndLeaveTheOpenDocument)
 {
     addRoad();
     ASSERT_TRUE(doc.SaveFile(dir + "/good.q_v"));
+    addRoad();
+    ASSERT_TRUE(doc.IsModified());
+    const QString title = frame.windowTitle();
     QFile bad(dir + "/bad.q_v");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a document");
     bad.close();
     prompter.paths = {dir + "/bad.q_v"};
+    prompter.answers = {UiPrompter::Answer::No}; // do not save the changes first
     frame.OnFileOpen();
-    EXPECT_EQ(prompter.asked, QStringList{QStringLiteral("ファイル読み取り失敗\n") + dir + "/bad.q_v"});
-    EXPECT_TRUE(doc.PathName().isEmpty());
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("無題 - テスモア"));
-    // Save now asks for a name instead of replacing the unreadable file.
-    EXPECT_FALSE(frame.OnFileSave());
-    EXPECT_EQ(prompter.pathTitles.last(), QStringLiteral("名前を付けて保存"));
+    ASSERT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(prompter.asked[1], QStringLiteral("ファイル読み取り失敗\n") + dir +
+                                     "/bad.q_v\nneither a block file nor an LHA archive");
+    EXPECT_EQ(doc.PathName(), dir + "/good.q_v");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.Unit().objs.size(), 2);
+    EXPECT_EQ(frame.windowTitle(), title);
     QFile again(dir + "/bad.q_v");
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("not a document"));

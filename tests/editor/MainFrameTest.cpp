@@ -49,7 +49,7 @@ TEST_F(MainFrameTest, CreatesBarsPanelsAndStatusPanes)
     frame->SetCursorPositions(12.345, -3, 0.5, 1e3);
     EXPECT_EQ(frame->AbsolutePaneText(), QStringLiteral("絶(12.35,-3.00)"));
     EXPECT_EQ(frame->RelativePaneText(), QStringLiteral("相(0.50,1000.00)"));
-    EXPECT_EQ(frame->windowTitle(), QStringLiteral("無題 - テスモア"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("無題[*] - テスモア"));
     // The start wrote barstate 0 to disk at once.
     EXPECT_EQ(onDisk().ReadInt(Utility::kSection, "barstate", -1), 0);
 }

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -688,6 +689,11 @@ TEST(ScaleChangeDlg, OffersTheCurrentScaleFirstThenTheUsualOnes)
 {
     CScaleChangeDlg dlg(20, true);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("縮尺の変更"));
+    auto *current = dlg.findChild<QLabel *>(QStringLiteral("currentScale"));
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(), QStringLiteral("20000分の1")); // one number, no separator
+    EXPECT_EQ(CScaleChangeDlg(1000, true).findChild<QLabel *>(QStringLiteral("currentScale"))->text(),
+              QStringLiteral("1000000分の1"));
     auto *list = dlg.findChild<QComboBox *>(QStringLiteral("newScale"));
     ASSERT_NE(list, nullptr);
     QStringList items;

@@ -64,6 +64,8 @@ TEST(HitTolerances, ScaleAbove144Dpi)
     EXPECT_EQ(Tolerances::ForDpi(144).grip, 13);
     EXPECT_EQ(Tolerances::ForDpi(192).pick, 16);
     EXPECT_EQ(Tolerances::ForDpi(192).grip, 26);
+    EXPECT_EQ(Tolerances::ForDpi(192, true).pick, 16);
+    EXPECT_TRUE(Tolerances::ForDpi(96, true).widthsOnPaper);
 }
 
 TEST_F(Picking, ClickSelectsNearestWithinToleranceOnTheEditLayer)
@@ -77,6 +79,37 @@ TEST_F(Picking, ClickSelectsNearestWithinToleranceOnTheEditLayer)
     EXPECT_EQ(sel.Count, 1);
     EXPECT_FALSE(click({50, 4 + 200}));
     EXPECT_EQ(sel.Count, 0); // a plain click on empty paper clears
+}
+
+// A wide road at map size 20: as drawn, it is half as wide on the screen as
+// on paper unless widths are fixed on paper; its outer part picks it either way.
+TEST_F(Picking, LinearObjectsArePickedAsWideAsTheyAreDrawn)
+{
+    plot.PlotScale = 20;
+    CLineObj road;
+    road.MObjID = unit.NewObjId();
+    road.MObjPnt = {{0, 0}, {400, 0}};
+    road.MObjLayer2 = 1;
+    road.MObjWide = 4; // the widest preset, 5 mm
+    const double halfPx = plot.Presets.HalfWidthMm(road.MObjWide) * ctx.pixelsPerMm;
+    unit.objs.Append(std::move(road));
+    const int onPaper = int(halfPx), onGround = int(halfPx * 10 / 20);
+    ASSERT_GT(onGround, 9) << "pick a wider preset";
+    ASSERT_GT(onPaper, onGround + 2);
+    const struct
+    {
+        bool widthsOnPaper;
+        int distance;
+        bool hit;
+    } cases[] = {
+        {false, onGround - 1, true}, {false, onGround + 1, false},
+        {true, onGround + 1, true},  {true, onPaper - 1, true},   {true, onPaper + 1, false},
+    };
+    for (const auto &c : cases) {
+        Tolerances tol = Tolerances::ForDpi(96, c.widthsOnPaper);
+        EXPECT_EQ(SelectAtPoint(unit, sel, plot, {200, double(c.distance)}, ctx, kLeft, false, tol), c.hit)
+            << c.widthsOnPaper << " at " << c.distance;
+    }
 }
 
 TEST_F(Picking, StraightLinesAreTestedBeforeNearerPolygonSides)

@@ -24,6 +24,14 @@ namespace U = SettingsKeys::Utility;
 
 // A document over a settings file of its own whose temporary images, backup
 // and copy files all go to a fresh folder of the test.
+// A plain document without its images' temporary file names.
+QByteArray withoutImageNames(const QByteArray &plain)
+{
+    QList<QByteArray> lines = plain.split('\n');
+    lines.removeIf([](const QByteArray &line) { return line.startsWith("ImageName="); });
+    return lines.join('\n');
+}
+
 struct DocEnv
 {
     QString dir;
@@ -160,8 +168,9 @@ TEST(TesmorDoc, SavesPackedAndOpensEitherFormToTheSameDrawing)
         EXPECT_EQ(env.doc->Grid().GridW, 70);
         ASSERT_EQ(env.doc->Unit().images.size(), 1);
         EXPECT_TRUE(QFileInfo::exists(env.doc->Unit().images[0].CompanionPath("png")));
-        // Each open resets first, so the image comes back under the same temporary name.
-        EXPECT_EQ(env.plain(), original);
+        // The file is read beside the open drawing, so the image may come
+        // back under another temporary name; nothing else differs.
+        EXPECT_EQ(withoutImageNames(env.plain()), withoutImageNames(original));
     }
     EXPECT_TRUE(env.prompter.asked.isEmpty()) << qPrintable(env.prompter.asked.join('\n'));
 }
@@ -239,6 +248,10 @@ TEST(TesmorDoc, DamagedFilesGiveAMessageAndAnEmptyUntitledDocument)
         SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.bytes.size()));
         ASSERT_TRUE(env.doc->OpenFile(good));
         env.doc->SetModified(true);
+        const qsizetype objs = env.doc->Unit().objs.size(), images = env.doc->Unit().images.size();
+        ASSERT_GT(objs, 0);
+        ASSERT_GT(images, 0);
+        const QStringList pictures = ImageFixture::filesIn(env.settingsFolder + "/Tmps");
         writeFile(bad, c.bytes);
         QString error;
         EXPECT_FALSE(env.doc->OpenFile(bad, &error));
@@ -246,10 +259,14 @@ TEST(TesmorDoc, DamagedFilesGiveAMessageAndAnEmptyUntitledDocument)
             EXPECT_EQ(error.section('\n', 0, 0), QString::fromUtf8(c.message));
         }
         EXPECT_TRUE(error.contains(bad)) << qPrintable(error);
-        EXPECT_TRUE(env.doc->PathName().isEmpty());
-        EXPECT_EQ(env.doc->Title(), QStringLiteral("無題"));
-        EXPECT_FALSE(env.doc->IsModified());
-        EXPECT_TRUE(env.doc->Unit().objs.empty() && env.doc->Unit().images.empty());
+        // Below the path, the reason.
+        EXPECT_FALSE(error.section('\n', c.message ? 2 : 1).trimmed().isEmpty()) << qPrintable(error);
+        // The open document stays as it was, pictures included.
+        EXPECT_EQ(env.doc->PathName(), good);
+        EXPECT_TRUE(env.doc->IsModified());
+        EXPECT_EQ(env.doc->Unit().objs.size(), objs);
+        EXPECT_EQ(env.doc->Unit().images.size(), images);
+        EXPECT_EQ(ImageFixture::filesIn(env.settingsFolder + "/Tmps"), pictures);
         EXPECT_EQ(readFile(good).size(), QFileInfo(good).size());
     }
     EXPECT_EQ(entries(), before);
@@ -281,6 +298,29 @@ TEST(TesmorDoc, ArchivesWithoutADocumentOpenEmptyAndWriteNothing)
     writeFile(work + "/a.q_v", Packed("<VOKGROUP>\n</VOKGROUP>\n"));
     EXPECT_TRUE(env.doc->OpenFile(work + "/a.q_v"));
     EXPECT_TRUE(env.doc->Unit().objs.empty());
+}
+
+// A file named relative to the current folder (as on a command line) is
+// remembered by its absolute path.
+TEST(TesmorDoc, RecentListAndPathAreAbsolute)
+{
+    DocEnv env("doc-relative");
+    QDir().mkpath(env.path("sub"));
+    ASSERT_TRUE(env.doc->SaveFile(env.path("a.q_v")));
+    const QString home = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(env.path("sub")));
+    const QString absolute = QDir::cleanPath(QFileInfo(env.path("a.q_v")).absoluteFilePath());
+    const struct
+    {
+        const char *given;
+    } cases[] = {{"../a.q_v"}, {"./../sub/../a.q_v"}, {"../sub/../a.q_v"}};
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_TRUE(env.doc->OpenFile(QString::fromUtf8(c.given), &error)) << c.given << qPrintable(error);
+        EXPECT_EQ(env.doc->PathName(), absolute) << c.given;
+        EXPECT_EQ(env.doc->RecentFiles(), QStringList{absolute}) << c.given;
+    }
+    ASSERT_TRUE(QDir::setCurrent(home));
 }
 
 TEST(TesmorDoc, FilesThatCannotBeOpenedLeaveTheDocumentAsItWas)

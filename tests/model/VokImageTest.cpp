@@ -6,7 +6,10 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <atomic>
 
 namespace {
 
@@ -273,6 +276,62 @@ TEST(VokImage, DamagedPayloadsFailCleanlyOrSayWhy)
         unit.Clear(CVokUnit::ClearLive);
         EXPECT_TRUE(filesIn(env.folder).isEmpty()) << c.what;
     }
+}
+
+// The largest single allocation while a piece of code runs, through the
+// sanitizer's allocation hook (absent without AddressSanitizer).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
+                                                          void (*)(const volatile void *)) __attribute__((weak));
+
+struct LargestAllocation
+{
+    static inline std::atomic<bool> watching{false};
+    static inline std::atomic<size_t> largest{0};
+
+    static bool Available()
+    {
+        static const bool installed =
+            __sanitizer_install_malloc_and_free_hooks &&
+            __sanitizer_install_malloc_and_free_hooks(
+                [](const volatile void *, size_t size) {
+                    if (watching && size > largest)
+                        largest = size;
+                },
+                [](const volatile void *) {}) != 0;
+        return installed;
+    }
+};
+
+// A unit whose PNG payload holds a chunk declaring some 1.9 GB: found by
+// fuzzing the unit reader; decoding it once allocated that much.
+TEST(VokImage, HostilePngPayloadIsRefusedWithoutLargeAllocations)
+{
+    const QByteArray bytes = readFile(
+        QDir::cleanPath(QStringLiteral(TESMOR_TEST_DATA "/../../fuzz/unit_reader/corpus/unit-reader-png-chunk-length")));
+    ASSERT_GT(bytes.size(), 500);
+    const bool watch = LargestAllocation::Available();
+    LargestAllocation::largest = 0;
+    LargestAllocation::watching = watch;
+    Env env;
+    CVokUnit unit(env.settings);
+    const bool loaded = readUnit(unit, bytes);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(unit.images.size(), 1);
+    const CVokImage &img = unit.images[0];
+    const QByteArray payload = readFile(img.CompanionPath("png"));
+    EXPECT_EQ(payload.size(), 280);
+    EXPECT_FALSE(ImageLib::StructureIsSound(payload));
+    EXPECT_TRUE(ImageLib::Load(img.CompanionPath("png")).isNull());
+    for (bool old : {false, true}) { // the old form decodes the PNG to write it as a bitmap
+        env.settings->saveOldVersion = old;
+        Archive out;
+        unit.Write(out, "VokUnit");
+    }
+    LargestAllocation::watching = false;
+    if (watch) {
+        EXPECT_LT(LargestAllocation::largest.load(), size_t(4) << 20);
+    }
+    unit.Clear(CVokUnit::ClearLive);
 }
 
 TEST(VokImage, RecordReadWithoutPictureHasNoFiles)

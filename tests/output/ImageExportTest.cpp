@@ -4,12 +4,15 @@
 #include "platform/ImageLib.h"
 #include "platform/UiPrompter.h"
 #include "test_env.h"
+#include "test_images.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+
+#include <cmath>
 
 namespace
 {
@@ -177,6 +180,40 @@ TEST(ImageExport, KeyColourGetsAnEntryInAPictureOfManyColours)
     EXPECT_EQ(indexed.pixelIndex(0, 0), key);
     EXPECT_EQ(indexed.pixelIndex(299, 299), key);
     EXPECT_NE(indexed.pixelIndex(150, 150), key);
+}
+
+// A filled five-pointed star drawn in one stroke crosses itself: its centre
+// is wound twice. Every output fills it by the non-zero rule, the SVG too as
+// a third-party renderer reads it.
+TEST(ImageExport, SelfCrossingFillsAreSolidInEveryOutput)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("winding"));
+    Scene scene(1, 1);
+    CVokLine &star = scene.unit.lines[0];
+    star.MLineType = 2; // polygon
+    star.MLinePnt.clear();
+    for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + i * 4 * M_PI / 5; // every second corner
+        star.MLinePnt.push_back({600 * std::cos(a), 600 * std::sin(a)});
+    }
+    ScriptedPrompter prompter;
+    ImageExportSettings s;
+    const QRect range = scene.paper.toQRect();
+    ASSERT_TRUE(ExportImage(scene.Source(), range, ExportType::Png, outPath(dir, "m.png"), s, prompter));
+    ASSERT_TRUE(ExportImage(scene.Source(), range, ExportType::Svg, outPath(dir, "m.svg"), s, prompter));
+    const QImage png(outPath(dir, "m.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.pixel(png.width() / 2, png.height() / 2) & 0xFFFFFF, 0xFF0000u) << "PNG";
+
+    if (!TestImages::convert({outPath(dir, "m.svg"), outPath(dir, "svg.png")}))
+        GTEST_SKIP() << "ImageMagick's convert cannot render SVG here";
+    const QImage svg(outPath(dir, "svg.png"));
+    ASSERT_FALSE(svg.isNull());
+    // The centre, and a point of a tip, are red.
+    const QRgb centre = svg.pixel(svg.width() / 2, svg.height() / 2);
+    EXPECT_GT(qRed(centre), 200) << "SVG centre";
+    EXPECT_LT(qGreen(centre), 60) << "SVG centre";
+    EXPECT_EQ(svg.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST(ImageExport, VectorTypesAndFailures)

@@ -83,7 +83,9 @@ TEST(PrintJob, PrintsOnePageOfThePapersSizeToPdf)
     const struct {
         int paper;
         double wMm, hMm;
-    } cases[] = {{0, 297, 210}, {6, 210, 297}, {8, 100, 148}, {23, 127, 89}};
+    } cases[] = {{0, 297, 210}, {6, 210, 297}, {8, 100, 148}, {23, 127, 89},
+                   // the Japanese B sizes of the drawing frame, not the ISO ones
+                   {1, 364, 257}, {5, 257, 182}, {7, 182, 257}, {10, 257, 364}};
     for (const auto &c : cases) {
         CVokUnit unit;
         CPlotInfo plot;

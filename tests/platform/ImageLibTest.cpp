@@ -204,6 +204,84 @@ TEST(ImageLib, DamagedBmpHeadersAreRefused)
         EXPECT_FALSE(ParseBmpHeader(c.bytes, h)) << c.what;
 }
 
+QByteArray be32(uint32_t v)
+{
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (24 - 8 * i));
+    return b;
+}
+
+// The bytes of a picture written by one of the writers.
+QByteArray written(bool (*save)(const QString &, const QImage &), const QImage &image)
+{
+    const QString path = TestEnv::freshDir(QStringLiteral("sound")) + "/a";
+    return save(path, image) ? readFile(path) : QByteArray();
+}
+
+// A PNG with a chunk of the given length and data put in before IEND.
+QByteArray pngWithChunkBeforeEnd(const QByteArray &png, uint32_t length, const QByteArray &data)
+{
+    const qsizetype end = png.size() - 12; // IEND is the last chunk
+    return png.left(end) + be32(length) + "tEXt" + data + QByteArray(4, 0) + png.mid(end);
+}
+
+TEST(ImageLib, StructureIsCheckedBeforeAnyDecode)
+{
+    const QImage src = quadrants();
+    const QByteArray png = written(SavePng, src);
+    const QByteArray bmp = written(SaveBmp, To24Bits(src));
+    const QByteArray jpg = written([](const QString &p, const QImage &i) { return SaveJpeg(p, i, 90); }, src);
+    const QByteArray gif = written([](const QString &p, const QImage &i) { return SaveGif(p, i); }, src);
+    ASSERT_FALSE(png.isEmpty() || bmp.isEmpty() || jpg.isEmpty() || gif.isEmpty());
+    const qsizetype sof = jpg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    QByteArray hugePng = png;
+    hugePng.replace(16, 8, be32(100000) + be32(100000)); // IHDR width and height
+    QByteArray hugeJpg = jpg;
+    hugeJpg[sof + 5] = char(0xFF), hugeJpg[sof + 6] = char(0xFF), hugeJpg[sof + 7] = char(0xFF),
+    hugeJpg[sof + 8] = char(0xFF);
+    QByteArray wideGif = gif;
+    wideGif.replace(6, 4, le16(65535) + le16(65535));
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool sound;
+    } cases[] = {
+        {"PNG as written", png, true},
+        {"BMP as written", bmp, true},
+        {"JPEG as written", jpg, true},
+        {"GIF as written", gif, true},
+        {"PNG with a text chunk inside it", pngWithChunkBeforeEnd(png, 3, QByteArray("a\0b", 3)), true},
+        {"PNG chunk longer than the bytes", pngWithChunkBeforeEnd(png, 1929379877, "date"), false},
+        {"PNG chunk length past 2^31", pngWithChunkBeforeEnd(png, 0xFFFFFFF0u, "date"), false},
+        {"PNG cut inside a chunk", png.left(png.size() - 20), false},
+        {"PNG without IEND", png.left(png.size() - 12), false},
+        {"PNG of 10^10 pixels", hugePng, false},
+        {"PNG signature only", png.left(8), false},
+        {"JPEG cut before the scan", jpg.left(sof + 4), false},
+        {"JPEG frame of 2^32 pixels", hugeJpg, false},
+        {"BMP pixel bits cut short", bmp.left(bmp.size() - 4), false},
+        {"GIF cut inside its colour table", gif.left(16), false},
+        {"GIF screen of 2^32 pixels", wideGif, false},
+        {"not a picture", "hello", false},
+        {"nothing", {}, false},
+    };
+    const QString dir = TestEnv::freshDir(QStringLiteral("sound"));
+    for (const auto &c : cases) {
+        EXPECT_EQ(StructureIsSound(c.bytes), c.sound) << c.what;
+        ASSERT_TRUE(writeFile(dir + "/p", c.bytes));
+        // The loaders decode exactly the sound ones (these are all decodable when sound).
+        EXPECT_EQ(!Load(dir + "/p").isNull(), c.sound) << c.what;
+        Header h;
+        if (c.bytes.startsWith("\x89PNG") || c.bytes.startsWith("\xFF\xD8")) {
+            EXPECT_EQ(FileHeader(dir + "/p", h), c.sound) << c.what;
+        }
+    }
+    EXPECT_TRUE(DecodeGif(wideGif).isNull());
+}
+
 TEST(ImageLib, ConversionsResizeAndPaletteIndex)
 {
     QImage alpha(4, 4, QImage::Format_ARGB32);

@@ -172,6 +172,8 @@ TEST_F(TextCanvas, MonochromeColours)
         {"white without box turns black", kWhite, kWhite, 0, true, false, 20, 0, false},
         {"white without box stays white when asked", kWhite, kWhite, 0, true, true, 0, 0, false},
         {"red on a yellow box: black on white", kRed, 0x00FFFF, 1, true, false, 20, 500, false},
+        {"red on a yellow box keeps the box when white stays", kRed, 0x00FFFF, 1, true, true, 20, 500, true},
+        {"white on a black box when white stays", kWhite, 0, 1, true, true, 500, 20, false},
         {"colour display keeps red", kRed, kWhite, 0, false, false, 0, 0, true},
     };
     for (const Case &c : cases) {
