@@ -60,6 +60,8 @@ protected:
     {
         QWidget *area = frame->View()->viewport();
         QTest::mousePress(area, Qt::RightButton, Qt::NoModifier, area->rect().center());
+        frame->View()->SuppressMenu = true; // no context menu on the release
+        QTest::mouseRelease(area, Qt::RightButton, Qt::NoModifier, area->rect().center());
         QApplication::processEvents();
     }
     void showTip(const QString &tip)
@@ -73,7 +75,7 @@ protected:
 // command does: mode 0, palettes closed, the select prompt.
 TEST_F(FrameStatusTest, RightClickEndsToolsThroughTheSelectCommand)
 {
-    for (int id : {Balloon, EnclosedMove, DistanceSum, CutLinear}) {
+    for (int id : {Balloon, EnclosedMove, DistanceSum, AngleMeasure}) {
         commands().Run(id);
         ASSERT_NE(doc.ToolMode, 0) << id;
         ASSERT_NE(shownPrompt(), QStringLiteral("選択モード")) << id;

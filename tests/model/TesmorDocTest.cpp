@@ -24,11 +24,11 @@ namespace U = SettingsKeys::Utility;
 
 // A document over a settings file of its own whose temporary images, backup
 // and copy files all go to a fresh folder of the test.
-// A plain document without its images' temporary file names.
+// A plain document without its images' temporary file names and numbers.
 QByteArray withoutImageNames(const QByteArray &plain)
 {
     QList<QByteArray> lines = plain.split('\n');
-    lines.removeIf([](const QByteArray &line) { return line.startsWith("ImageName="); });
+    lines.removeIf([](const QByteArray &line) { return line.startsWith("ImageName=") || line.startsWith("ImageID="); });
     return lines.join('\n');
 }
 
@@ -168,8 +168,9 @@ TEST(TesmorDoc, SavesPackedAndOpensEitherFormToTheSameDrawing)
         EXPECT_EQ(env.doc->Grid().GridW, 70);
         ASSERT_EQ(env.doc->Unit().images.size(), 1);
         EXPECT_TRUE(QFileInfo::exists(env.doc->Unit().images[0].CompanionPath("png")));
-        // The file is read beside the open drawing, so the image may come
-        // back under another temporary name; nothing else differs.
+        // The file is read beside the open drawing, whose pictures still hold
+        // their temporary files then: the image may come back under another
+        // temporary number. Nothing else differs.
         EXPECT_EQ(withoutImageNames(env.plain()), withoutImageNames(original));
     }
     EXPECT_TRUE(env.prompter.asked.isEmpty()) << qPrintable(env.prompter.asked.join('\n'));

@@ -205,8 +205,8 @@ TEST(ImageExport, SelfCrossingFillsAreSolidInEveryOutput)
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.pixel(png.width() / 2, png.height() / 2) & 0xFFFFFF, 0xFF0000u) << "PNG";
 
-    if (!TestImages::convert({outPath(dir, "m.svg"), outPath(dir, "svg.png")}))
-        GTEST_SKIP() << "ImageMagick's convert cannot render SVG here";
+    if (!TestImages::renderSvg(outPath(dir, "m.svg"), outPath(dir, "svg.png")))
+        GTEST_SKIP() << "librsvg's rsvg-convert is not available";
     const QImage svg(outPath(dir, "svg.png"));
     ASSERT_FALSE(svg.isNull());
     // The centre, and a point of a tip, are red.

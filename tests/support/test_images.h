@@ -18,5 +18,8 @@ QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
 // Runs ImageMagick's convert; false when it is missing or fails.
 bool convert(const QStringList &args);
+// Renders an SVG file to a PNG with librsvg's rsvg-convert on white; false
+// when it is missing or fails.
+bool renderSvg(const QString &svg, const QString &png);
 
 } // namespace TestImages
