@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 
 namespace
 {
@@ -19,6 +23,53 @@ const ExtraKeys kExtraKeys[] = {
     {CommandId::FileNew, {"Ctrl+N", nullptr}},    {CommandId::FileOpen, {"Ctrl+O", nullptr}},
     {CommandId::FileSave, {"Ctrl+S", nullptr}},   {CommandId::Undo, {"Ctrl+Z", "Alt+Backspace"}},
     {CommandId::Copy, {"Ctrl+C", "Ctrl+Insert"}},
+};
+
+// A command's picture whose unavailable look is plainly faint: grey at a
+// third of its cover. (The style's own disabled look keeps the grey pictures
+// of the tool bars almost as dark as available ones, so that buttons of
+// unavailable commands looked available while their menu entries were grey.)
+class FaintWhenDisabled : public QIconEngine
+{
+public:
+    explicit FaintWhenDisabled(const QString &path) : m_base(path) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (mode != QIcon::Disabled)
+            return m_base.pixmap(size, scale, mode, state);
+        QImage img = m_base.pixmap(size, scale, QIcon::Normal, state).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int grey = qGray(row[x]);
+                row[x] = qRgba(grey, grey, grey, qAlpha(row[x]) / 3);
+            }
+        }
+        return QPixmap::fromImage(img);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_base.actualSize(size, mode, state);
+    }
+
+    QIconEngine *clone() const override { return new FaintWhenDisabled(*this); }
+
+private:
+    QIcon m_base;
 };
 
 } // namespace
@@ -62,7 +113,7 @@ CEditorCommands::CEditorCommands(QObject *parent) : QObject(parent)
         a->setToolTip(tip);
         a->setStatusTip(c.status ? PlainMenuText(QCoreApplication::translate("Command", c.status)) : tip);
         if (c.icon)
-            a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon))));
+            a->setIcon(QIcon(new FaintWhenDisabled(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon)))));
         a->setCheckable(c.checkable);
         a->setEnabled(false);
         const int id = c.id;

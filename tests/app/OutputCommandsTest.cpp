@@ -26,6 +26,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -229,6 +230,23 @@ TEST_F(OutputCommandsTest, CopiedRangeComesBackAsTheSamePixels)
     EXPECT_NEAR(img.ImageHeight * pxPerMm, 80, pxPerMm + 1);
     EXPECT_EQ(doc.Selection().ImageIds, std::vector<int>{img.ImageID});
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A right click in the range modes ends them as the select command does.
+TEST_F(OutputCommandsTest, RightClickLeavesTheRangeModesForTheSelectTool)
+{
+    for (int id : {CommandId::ExportRange, CommandId::CopyRangeToClipboard}) {
+        frame.Commands()->Run(id);
+        ASSERT_NE(doc.ToolMode, 0) << id;
+        EXPECT_EQ(frame.PromptText(), QStringLiteral("クリックドラッグして範囲を決める")) << id;
+        QWidget *area = frame.View()->viewport();
+        QTest::mousePress(area, Qt::RightButton, Qt::NoModifier, area->rect().center());
+        frame.View()->SuppressMenu = true; // no context menu on the release
+        QTest::mouseRelease(area, Qt::RightButton, Qt::NoModifier, area->rect().center());
+        EXPECT_EQ(doc.ToolMode, 0) << id;
+        EXPECT_EQ(frame.PromptText(), QStringLiteral("選択モード")) << id;
+        EXPECT_TRUE(frame.Commands()->Action(CommandId::SelectTool)->isChecked()) << id;
+    }
 }
 
 // A 300 x 200 bitmap pasted at zoom 1 shows 300 x 200 pixels large.

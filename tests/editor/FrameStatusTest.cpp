@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -136,6 +139,43 @@ TEST_F(FrameStatusTest, TipsShowMenuTextsWithoutTheirKeyboardMarkers)
     EXPECT_GT(checked, 100);
     // The output-range command's menu text carries "(&H)"; its tip does not.
     EXPECT_TRUE(commands().Action(ExportRange)->text().contains(QStringLiteral("(&H)")));
+}
+
+// How much a picture shows: the darkness of its pixels weighed by their cover.
+double ink(const QPixmap &pixmap)
+{
+    const QImage img = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb v = img.pixel(x, y);
+            sum += qAlpha(v) / 255.0 * (255 - qGray(v)) / 255.0;
+        }
+    return sum;
+}
+
+// Commands without a handler, or not allowed now, are grey in the menus and
+// look unavailable on the tool bars too: the bars' pictures of an unavailable
+// command are clearly fainter than of an available one.
+TEST_F(FrameStatusTest, UnavailableCommandsLookUnavailableOnTheToolBars)
+{
+    int disabled = 0;
+    for (QToolBar *bar : {frame->FileToolBar(), frame->DrawingToolBar(), frame->PartsToolBar()})
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator() || a->icon().isNull())
+                continue;
+            const QSize side = bar->iconSize();
+            const double normal = ink(a->icon().pixmap(side, QIcon::Normal));
+            const double grey = ink(a->icon().pixmap(side, QIcon::Disabled));
+            ASSERT_GT(normal, 0) << qPrintable(a->text());
+            EXPECT_LT(grey, normal * 0.5) << qPrintable(a->text()) << " " << grey << " of " << normal;
+            // One state for the menu entry and the button: the same action.
+            QWidget *button = bar->widgetForAction(a);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->isEnabled(), a->isEnabled()) << qPrintable(a->text());
+            disabled += !a->isEnabled();
+        }
+    EXPECT_GT(disabled, 3); // undo and the part commands at least, with nothing selected
 }
 
 // The view's set-up for a document stores the screen's dots per inch; the
