@@ -483,13 +483,24 @@ void CTesmorView::keyPressEvent(QKeyEvent *event)
         ClickPoints.clear();
         viewport()->update();
         return;
-    case Qt::Key_Left: MoveSelectionBy(-1, 0); return;
-    case Qt::Key_Right: MoveSelectionBy(1, 0); return;
-    case Qt::Key_Up: MoveSelectionBy(0, -1); return;
-    case Qt::Key_Down: MoveSelectionBy(0, 1); return;
+    case Qt::Key_Left: MoveSelectionByKey(-1, 0); return;
+    case Qt::Key_Right: MoveSelectionByKey(1, 0); return;
+    case Qt::Key_Up: MoveSelectionByKey(0, -1); return;
+    case Qt::Key_Down: MoveSelectionByKey(0, 1); return;
     case Qt::Key_Delete: DeleteSelection(); return;
     default: QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+void CTesmorView::MoveSelectionByKey(int stepsX, int stepsY)
+{
+    MoveSelectionBy(stepsX, stepsY);
+    // One paint with the button held, as during a drag, then the refresh.
+    const bool held = ButtonDown;
+    ButtonDown = true;
+    viewport()->repaint();
+    ButtonDown = held;
+    viewport()->update();
 }
 
 void CTesmorView::MoveSelectionBy(int stepsX, int stepsY)

@@ -125,6 +125,9 @@ public:
     // Moves the selection by steps of the plot's move settings (images by
     // the grip size on the screen); one undo step.
     void MoveSelectionBy(int stepsX, int stepsY);
+    // An arrow key: the move, one paint with ButtonDown set (the selection
+    // shown as while dragged), then the refresh.
+    void MoveSelectionByKey(int stepsX, int stepsY);
 
 signals:
     void cursorPositionsChanged(double absX, double absY, double relX, double relY);

@@ -1,5 +1,6 @@
 #include "editor/EditorCommands.h"
 #include "editor/TesmorView.h"
+#include "editor/ToolController.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -62,6 +63,32 @@ TEST_F(ViewFixture, ClickControlClickAndRubberBand)
     QTest::mouseMove(vp(), at({0, 450}));
     QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({400, 500}));
     EXPECT_EQ(doc.Selection().LineIds, std::vector<int>{b});
+}
+
+// Records whether the button was held at each paint.
+struct PaintRecorder : ToolController
+{
+    std::vector<bool> *held;
+    explicit PaintRecorder(std::vector<bool> *h) : held(h) {}
+    void Press(CTesmorView &, const ToolInput &) override {}
+    void PaintFeedback(CTesmorView &view, QPainter &) override { held->push_back(view.ButtonDown); }
+};
+
+TEST_F(ViewFixture, ArrowKeysPaintOnceWithTheButtonHeld)
+{
+    const int a = addLine({-300, 0}, {300, 0});
+    doc.Selection().Add(doc.Selection().LineIds, a);
+    std::vector<bool> held;
+    view.SetController(0, std::make_unique<PaintRecorder>(&held));
+    QApplication::processEvents();
+    held.clear();
+    QTest::keyClick(&view, Qt::Key_Right);
+    ASSERT_FALSE(held.empty());
+    EXPECT_TRUE(held.front()); // the paint of the key itself
+    EXPECT_FALSE(view.ButtonDown);
+    EXPECT_GT(doc.Unit().lines[0].MLinePnt[0].x, -300);
+    QApplication::processEvents();
+    EXPECT_FALSE(held.back()); // then a plain refresh
 }
 
 TEST_F(ViewFixture, ADragRebuildsTheSelectionFromTheSnapshotAndIsOneUndoStep)
