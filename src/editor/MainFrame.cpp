@@ -15,6 +15,8 @@
 #include "editor/ToolCommands.h"
 #include "editor/ToolPanel.h"
 #include "editor/dialogs/ShapePalettes.h"
+#include "editor/ViewZoom.h"
+#include "editor/tools/MeasureTool.h"
 #include "model/TesmorDoc.h"
 #include "platform/AppPaths.h"
 #include "platform/SettingsKeys.h"
@@ -164,6 +166,8 @@ void CMainFrame::RegisterFrameCommands()
     connect(m_view, &CTesmorView::commandRequested, m_commands, &CEditorCommands::Run);
     m_tools->PushUndoSnapshot = [this] { m_view->PushUndoSnapshot(); };
     c.SetHandler(Id::Transparent, [this] { OnWindowTransparent(!m_view->Transparent); });
+    ViewZoom::RegisterCommands(c, *m_view);
+    InstallMeasureTools(*m_view, m_store, m_prompter);
 }
 
 void CMainFrame::OnWindowTransparent(bool on)

@@ -9,6 +9,7 @@
 #include "editor/tools/SelectTool.h"
 #include "editor/tools/ShapeTools.h"
 #include "geometry/EditOps.h"
+#include "editor/ViewZoom.h"
 #include "geometry/Snapping.h"
 #include "geometry/Transforms.h"
 #include "model/TesmorDoc.h"
@@ -19,6 +20,7 @@
 #include "render/RenderSettings.h"
 
 #include <QContextMenuEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,8 +72,9 @@ CTesmorView::CTesmorView(CTesmorDoc &doc, QWidget *parent) : QAbstractScrollArea
 {
     setObjectName(QStringLiteral("TesmorView"));
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll bars show while the view is magnified (ViewZoom.cpp).
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
@@ -142,19 +145,6 @@ HitTest::Tolerances CTesmorView::Tolerances() const
 
 // ---------------------------------------------------------------- drawing
 
-DrawContext CTesmorView::Mapping() const
-{
-    const CPlotInfo &plot = m_doc.PlotInfo();
-    double w = 0, h = 0;
-    if (PaperSizeMm(plot.PlotPaperSize, plot.SizeUserX, plot.SizeUserY, w, h)) {
-        m_paperWmm = w;
-        m_paperHmm = h;
-    }
-    const QSize client = viewport()->size().expandedTo(QSize(1, 1));
-    m_paperRect = ScreenPaperRect(client, client, m_paperWmm, m_paperHmm);
-    return ScreenContext(m_paperRect, m_paperWmm, m_paperHmm, plot.PlotScale, Zoom);
-}
-
 void CTesmorView::RefreshDrawing()
 {
     RebuildSceneCache();
@@ -195,19 +185,23 @@ void CTesmorView::RenderScene(LayerSpan changed)
         m_underlayColour = paper.rgba();
         m_layers.Invalidate();
     }
-    const auto underlay = [&](QPainter &p) {
-        p.fillRect(QRect(QPoint(0, 0), client), paper);
-        if (m_doc.Grid().GridVisible)
-            DrawGrid(p, m_ctx, m_doc.Grid(), m_paperRect, cfg);
-    };
     const DrawFilter filter = DraggingSelection ? DrawFilter::ButSelection : DrawFilter::All;
     m_layers.Render(m_backBuffer, client, LayerScene{m_ctx, m_doc.Unit(), plot, &sel, cfg}, filter, changed, hint,
-                    underlay);
+                    Underlay(cfg));
 
     QPainter p(&m_backBuffer);
     if (!DraggingSelection && !cfg.placingPart)
         DrawSelectionMarks(p, m_ctx, m_doc.Unit(), plot, sel, cfg);
     DrawSurround(p);
+}
+
+LayerCache::Underlay CTesmorView::Underlay(const RenderConfig &cfg) const
+{
+    return [this, cfg](QPainter &p) {
+        p.fillRect(QRect(QPoint(0, 0), viewport()->size()), palette().color(QPalette::Base));
+        if (m_doc.Grid().GridVisible)
+            DrawGrid(p, m_ctx, m_doc.Grid(), m_paperRect, cfg);
+    };
 }
 
 void CTesmorView::DrawSurround(QPainter &p) const
@@ -252,13 +246,19 @@ void CTesmorView::paintEvent(QPaintEvent *)
     }
     if (ToolController *tool = Controller())
         tool->PaintFeedback(*this, p);
+    ViewZoom::PaintFeedback(*this, p);
     DrawCross(p);
 }
 
 void CTesmorView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    RebuildSceneCache();
+    if (ScrollRange().isEmpty())
+        BaseSize = viewport()->size();
+    UpdateScrollBars();
+    // A new magnification draws once its scroll bars are set.
+    if (!m_settingZoom)
+        RebuildSceneCache();
 }
 
 // ---------------------------------------------------------------- points
@@ -340,6 +340,18 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
 {
     const int flags = KeyFlags(event);
     if (event->button() == Qt::RightButton) {
+        // Both buttons in the select tool: zoom by dragging.
+        if (m_doc.ToolMode == 0 && (event->buttons() & Qt::LeftButton) && !PlacingPart) {
+            ZoomDrag = 2;
+            SuppressMenu = true;
+            if (DraggingSelection) {
+                DraggingSelection = false;
+                RefreshDrawing();
+            }
+            ViewZoom::Press(*this, event->position().toPoint());
+            UpdateCursor();
+            return;
+        }
         if (PlacingPart)
             return;
         const int mode = m_doc.ToolMode;
@@ -375,6 +387,10 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
     ButtonDown = false;
     QPoint client = event->position().toPoint();
     CDbPoint pt = ToPaperPoint(client, flags);
+    if (ViewZoom::Press(*this, event->position().toPoint())) {
+        UpdateCursor();
+        return;
+    }
     ToolController *tool = Controller();
     if (OwnsEveryClick(m_doc.ToolMode)) {
         if (tool)
@@ -411,8 +427,16 @@ void CTesmorView::mouseMoveEvent(QMouseEvent *event)
     const int flags = KeyFlags(event);
     const QPoint raw = event->position().toPoint();
     QPoint client = raw;
+    if (HandTool && ButtonDown) {
+        ViewZoom::Move(*this, client);
+        return;
+    }
     CursorPoint = ToPaperPoint(client, flags);
     CursorClient = client;
+    if (ViewZoom::Move(*this, client)) {
+        viewport()->update();
+        return;
+    }
     if (ToolController *tool = Controller())
         tool->Move(*this, {client, CursorPoint, flags, raw});
     UpdateStatusPanes();
@@ -435,6 +459,14 @@ void CTesmorView::mouseReleaseEvent(QMouseEvent *event)
     QPoint client = event->position().toPoint();
     CursorPoint = ToPaperPoint(client, flags);
     CursorClient = client;
+    if (ViewZoom::Release(*this, client)) {
+        m_doc.Selection().DragMode = 0;
+        ButtonDown = false;
+        UpdateCursor();
+        viewport()->update();
+        emit toolDisplayChanged();
+        return;
+    }
     // A drag of the selection ends with the selection moved: its layers
     // change (and BackBuffer lacks it until they are redrawn).
     const LayerSpan moved =
@@ -478,6 +510,19 @@ void CTesmorView::contextMenuEvent(QContextMenuEvent *event)
 
 void CTesmorView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->modifiers() & Qt::KeypadModifier) {
+        const int key = event->key();
+        if (key == Qt::Key_Asterisk && Zoom != 1.0)
+            ViewZoom::FitAll(*this);
+        else if (key == Qt::Key_Plus)
+            ViewZoom::ClickZoom(*this, CursorClient, CursorClient);
+        else if (key == Qt::Key_Minus && Zoom != 1.0)
+            ViewZoom::ZoomOut(*this);
+        if (key == Qt::Key_Asterisk || key == Qt::Key_Plus || key == Qt::Key_Minus) {
+            emit toolDisplayChanged();
+            return;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         ClickPoints.clear();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CEditorCommands;
@@ -56,6 +57,15 @@ public:
     bool HandTool = false;
     int RoadDrawMode = 0;
     bool Transparent = false; // the main window is see-through
+    // Zoom and hand tool: the client size at magnification 1, and the
+    // client point, scroll position, magnification and map point of the
+    // button-down that started a zoom or hand drag.
+    QSize BaseSize;
+    QPoint DownClient, DownScroll;
+    double DownZoom = 1.0;
+    CDbPoint DownPoint;
+    // The length measured so far (distance and time), or the angle shown.
+    double MeasureTotal = 0.0;
     // The selection is being dragged: BackBuffer holds the drawing without it.
     bool DraggingSelection = false;
     // The double-line palette: corner rounding ("アール作成") of the next
@@ -118,6 +128,21 @@ public:
     void SetController(int toolMode, std::unique_ptr<ToolController> controller);
     ToolController *Controller() const;
 
+    // Zoom and scrolling (ViewZoom.cpp). The magnification is realised as a
+    // scroll range of BaseSize times Zoom; none at magnification 1.
+    QSize ScrollRange() const;
+    QPoint ScrollPosition() const;
+    // Sets the magnification (1 and more) and scrolls so that map point pt
+    // shows at client point at (the centre of the view when not given), as
+    // near as the scroll range allows; then draws the visible part anew.
+    void SetZoom(double zoom, const CDbPoint &pt, std::optional<QPoint> at = std::nullopt);
+    // The scroll position that shows map point pt at client point at the
+    // current magnification (before clamping).
+    QPoint ScrollShowing(const CDbPoint &pt, QPoint client) const;
+    // Scrolls to pos (clamped): the drawing moves, and only the uncovered
+    // strips are drawn where the cached pictures allow.
+    void ScrollTo(QPoint pos);
+
     // Commands the view carries out itself.
     // Deletes the selection (one undo step; with images among it a second
     // snapshot follows the deletion).
@@ -147,6 +172,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     int KeyFlags(const QMouseEvent *event) const;
@@ -156,6 +183,13 @@ private:
     void RenderScene(LayerSpan changed);
     void DrawSurround(QPainter &p) const;
     void DrawCross(QPainter &p) const;
+    LayerCache::Underlay Underlay(const RenderConfig &cfg) const;
+    // The mapping with the paper placed in the whole scroll range, before
+    // the scroll position is taken off.
+    DrawContext ContentMapping(DeviceRect *paper = nullptr) const;
+    void UpdateScrollBars();
+    // The drawing moved by delta pixels: reuse BackBuffer where possible.
+    void ScrollScene(QPoint delta);
 
     CTesmorDoc &m_doc;
     const SettingsStore *m_store = nullptr;
@@ -170,6 +204,9 @@ private:
     mutable DeviceRect m_paperRect;
     mutable double m_paperWmm = 297, m_paperHmm = 210;
     std::map<int, std::unique_ptr<ToolController>> m_controllers;
+    // The scroll bars are being set for a new magnification: their moves
+    // are not scrolls of the drawing.
+    bool m_settingZoom = false;
     CEditorCommands *m_commands = nullptr;
     CUndoHistory m_history{m_doc};
 };

@@ -1,8 +1,10 @@
 #include "render/LayerCache.h"
 
 #include "model/PlotInfo.h"
+#include "model/VokUnit.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <cstring>
 
@@ -22,15 +24,47 @@ void CopyPixels(QImage &to, const QImage &from)
     std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
 }
 
+// Copies the pixels of rect from a picture of the same size and format.
+void CopyPixels(QImage &to, const QImage &from, const QRect &rect)
+{
+    const int bpp = from.depth() / 8;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::memcpy(to.scanLine(y) + rect.left() * bpp, from.constScanLine(y) + rect.left() * bpp,
+                    size_t(rect.width() * bpp));
+}
+
+// Moves the pixels of a picture by delta; what moves in from outside is
+// left as it was (it is drawn anew).
+void ShiftPixels(QImage &image, QPoint delta)
+{
+    const int w = image.width(), h = image.height();
+    const int bpp = image.depth() / 8;
+    const int dx = delta.x(), dy = delta.y();
+    const int run = w - std::abs(dx);
+    if (run <= 0 || std::abs(dy) >= h)
+        return;
+    const int from = dx < 0 ? -dx : 0, to = dx > 0 ? dx : 0;
+    const auto moveRow = [&](int y) {
+        std::memmove(image.scanLine(y + dy) + to * bpp, image.constScanLine(y) + from * bpp, size_t(run * bpp));
+    };
+    // Rows in the order that never overwrites a row still to be moved.
+    if (dy > 0) {
+        for (int y = h - 1 - dy; y >= 0; --y)
+            moveRow(y);
+    } else {
+        for (int y = -dy; y < h; ++y)
+            moveRow(y);
+    }
+}
+
 // Source-over of the premultiplied 16-bit picture above onto an 8-bit one,
 // rounding once per channel: as near the exact composition as 8 bits go.
-void Composite(QImage &to, const QImage &above)
+void Composite(QImage &to, const QImage &above, const QRect &rect)
 {
-    const int w = to.width();
-    for (int y = 0; y < to.height(); ++y) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
         QRgb *d = reinterpret_cast<QRgb *>(to.scanLine(y));
         const QRgba64 *s = reinterpret_cast<const QRgba64 *>(above.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
             const QRgba64 c = s[x];
             const quint32 keep = 65535u - c.alpha();
             if (keep == 65535u)
@@ -47,6 +81,17 @@ void Composite(QImage &to, const QImage &above)
                         channel(c.green(), qGreen(t)) << 8 | channel(c.blue(), qBlue(t)));
         }
     }
+}
+
+// The side of the screen's pattern and hatch tiles.
+constexpr int kPatternTile = 8;
+
+bool HasDevicePatterns(const CVokUnit &unit)
+{
+    for (int i = 0; i < unit.lines.size(); ++i)
+        if (unit.lines[i].MLinePattern != 0 || unit.lines[i].MLinebHach != 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -130,5 +175,68 @@ void LayerCache::DrawSplit(QImage &out, const LayerScene &scene, DrawFilter filt
     QPainter p(&out);
     DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, scene.cfg, filter, m_split);
     p.end();
-    Composite(out, m_above);
+    Composite(out, m_above, out.rect());
+}
+
+bool LayerCache::Scroll(QImage &out, QPoint delta, const LayerScene &scene, DrawFilter filter,
+                        const Underlay &underlay)
+{
+    const QSize size = m_key.size;
+    if (!m_valid || filter != DrawFilter::All || out.size() != size || out.format() != kFormat)
+        return false;
+    if (std::abs(delta.x()) >= size.width() || std::abs(delta.y()) >= size.height())
+        return false;
+    // Fill patterns and hatches are laid from the device origin: moved by
+    // anything but whole tiles they would no longer meet the strips.
+    if ((delta.x() % kPatternTile != 0 || delta.y() % kPatternTile != 0) && HasDevicePatterns(scene.unit))
+        return false;
+    Key moved = m_key;
+    moved.ctx = m_key.ctx.Shifted(delta);
+    Key key = KeyOf(size, scene);
+    if (!(key == moved))
+        return false;
+    ShiftPixels(m_below, delta);
+    ShiftPixels(m_above, delta);
+    ShiftPixels(out, delta);
+    const QRect all(QPoint(0, 0), size);
+    const QRegion exposed = QRegion(all).subtracted(QRegion(all.translated(delta)));
+    for (const QRect &strip : exposed)
+        DrawStrip(out, scene, filter, strip, underlay);
+    m_key = std::move(key);
+    ++m_scrollRenders;
+    return true;
+}
+
+void LayerCache::DrawStrip(QImage &out, const LayerScene &scene, DrawFilter filter, const QRect &strip,
+                           const Underlay &underlay)
+{
+    // Objects wholly outside the strip are skipped.
+    RenderConfig cfg = scene.cfg;
+    cfg.visible = strip;
+    {
+        QPainter p(&m_below);
+        p.setClipRect(strip);
+        if (underlay)
+            underlay(p);
+        else
+            p.fillRect(strip, Qt::white);
+        if (m_split.first > 0)
+            DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, cfg, filter, {0, m_split.first - 1});
+    }
+    {
+        QPainter p(&m_above);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(strip, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setClipRect(strip);
+        if (m_split.last < 255)
+            DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, cfg, filter, {m_split.last + 1, 255});
+    }
+    CopyPixels(out, m_below, strip);
+    {
+        QPainter p(&out);
+        p.setClipRect(strip);
+        DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, cfg, filter, m_split);
+    }
+    Composite(out, m_above, strip);
 }

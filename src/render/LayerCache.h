@@ -50,11 +50,22 @@ public:
     bool Render(QImage &out, QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan changed,
                 LayerSpan hint, const Underlay &underlay);
 
+    // The scene scrolled: its mapping moved by delta device pixels and
+    // nothing else changed. The pictures and out (the last picture Render or
+    // Scroll made) move by delta, and only the strips uncovered along the
+    // edges are drawn. False, with nothing done, when the pictures do not fit
+    // the scene so moved, when nothing of them would stay in view, or when
+    // the move is not by whole pattern tiles (8 pixels) while shapes with
+    // fill patterns or hatches exist: the caller then renders.
+    bool Scroll(QImage &out, QPoint delta, const LayerScene &scene, DrawFilter filter, const Underlay &underlay);
+
     bool IsValid() const { return m_valid; }
     LayerSpan Split() const { return m_split; }
-    // How many renders drew everything and how many only the split.
+    // How many renders drew everything, how many only the split and how
+    // many scrolls drew only strips.
     int FullRenders() const { return m_fullRenders; }
     int SplitRenders() const { return m_splitRenders; }
+    int ScrollRenders() const { return m_scrollRenders; }
 
 private:
     struct Key
@@ -71,10 +82,13 @@ private:
                    const Underlay &underlay);
     // The picture below, the split drawn over it, the picture above on top.
     void DrawSplit(QImage &out, const LayerScene &scene, DrawFilter filter) const;
+    // The same for one rectangle of the pictures, everything else untouched.
+    void DrawStrip(QImage &out, const LayerScene &scene, DrawFilter filter, const QRect &strip,
+                   const Underlay &underlay);
 
     QImage m_below, m_above;
     LayerSpan m_split = LayerSpan::None();
     Key m_key;
     bool m_valid = false;
-    int m_fullRenders = 0, m_splitRenders = 0;
+    int m_fullRenders = 0, m_splitRenders = 0, m_scrollRenders = 0;
 };

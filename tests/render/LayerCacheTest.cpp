@@ -336,3 +336,48 @@ TEST(LayerCache, WhatThePicturesDependOnDrawsEverythingAgain)
 }
 
 } // namespace
+
+// Scrolling moves the pictures and draws only the strips uncovered at the
+// edges; the picture stays that of one full pass at the new position, and
+// an edit afterwards still redraws only the split.
+TEST(LayerCache, AScrollDrawsOnlyTheUncoveredStripsAndMatchesAFullPass)
+{
+    Scene s;
+    s.render(LayerSpan::None());
+    for (const QPoint d : {QPoint(0, -100), QPoint(37, 0), QPoint(-13, 29), QPoint(-250, -150)}) {
+        s.ctx = s.ctx.Shifted(d);
+        EXPECT_TRUE(s.cache.Scroll(s.out, d, s.scene(), DrawFilter::All, &Scene::Underlay)) << d.x() << "," << d.y();
+        EXPECT_TRUE(s.matchesFullPass()) << d.x() << "," << d.y();
+    }
+    EXPECT_EQ(s.cache.ScrollRenders(), 4);
+    EXPECT_EQ(s.cache.FullRenders(), 1);
+    Scene::move(s.band(0, 2), 15, -20);
+    EXPECT_TRUE(s.render(LayerSpan::Pair(0, 2)));
+    EXPECT_TRUE(s.matchesFullPass());
+
+    // Not served: a move the caller misstates, a changed setting, a move
+    // past the whole picture, a pass leaving out the selection.
+    s.ctx = s.ctx.Shifted({10, 0});
+    EXPECT_FALSE(s.cache.Scroll(s.out, {0, 10}, s.scene(), DrawFilter::All, &Scene::Underlay));
+    s.plot.PlotSirokuro = 1;
+    EXPECT_FALSE(s.cache.Scroll(s.out, {10, 0}, s.scene(), DrawFilter::All, &Scene::Underlay));
+    s.plot.PlotSirokuro = 0;
+    s.ctx = s.ctx.Shifted({kSize.width(), 0});
+    EXPECT_FALSE(s.cache.Scroll(s.out, {kSize.width() + 10, 0}, s.scene(), DrawFilter::All, &Scene::Underlay));
+    EXPECT_EQ(s.cache.ScrollRenders(), 4);
+}
+
+TEST(LayerCache, WithHatchedShapesOnlyWholePatternTilesScroll)
+{
+    Scene s;
+    CVokLine &hatched = s.unit.lines[0];
+    hatched.MLinebHach = 1;
+    hatched.MLineHachT = 5;
+    s.render(LayerSpan::None());
+    s.ctx = s.ctx.Shifted({5, 0});
+    EXPECT_FALSE(s.cache.Scroll(s.out, {5, 0}, s.scene(), DrawFilter::All, &Scene::Underlay));
+    s.render(LayerSpan::None());
+    s.ctx = s.ctx.Shifted({16, -40});
+    EXPECT_TRUE(s.cache.Scroll(s.out, {16, -40}, s.scene(), DrawFilter::All, &Scene::Underlay));
+    EXPECT_TRUE(s.matchesFullPass());
+}
