@@ -134,6 +134,8 @@ RenderConfig CTesmorView::ScreenConfig() const
     cfg.mode = OutputMode::Screen;
     cfg.placingPart = PlacingPart;
     cfg.visible = QRect(QPoint(0, 0), viewport()->size());
+    // Fill patterns are laid from the drawing's top left and scroll with it.
+    cfg.patternOrigin = -ScrollPosition();
     return cfg;
 }
 

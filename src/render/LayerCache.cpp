@@ -1,7 +1,6 @@
 #include "render/LayerCache.h"
 
 #include "model/PlotInfo.h"
-#include "model/VokUnit.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -81,17 +80,6 @@ void Composite(QImage &to, const QImage &above, const QRect &rect)
                         channel(c.green(), qGreen(t)) << 8 | channel(c.blue(), qBlue(t)));
         }
     }
-}
-
-// The side of the screen's pattern and hatch tiles.
-constexpr int kPatternTile = 8;
-
-bool HasDevicePatterns(const CVokUnit &unit)
-{
-    for (int i = 0; i < unit.lines.size(); ++i)
-        if (unit.lines[i].MLinePattern != 0 || unit.lines[i].MLinebHach != 0)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -186,12 +174,10 @@ bool LayerCache::Scroll(QImage &out, QPoint delta, const LayerScene &scene, Draw
         return false;
     if (std::abs(delta.x()) >= size.width() || std::abs(delta.y()) >= size.height())
         return false;
-    // Fill patterns and hatches are laid from the device origin: moved by
-    // anything but whole tiles they would no longer meet the strips.
-    if ((delta.x() % kPatternTile != 0 || delta.y() % kPatternTile != 0) && HasDevicePatterns(scene.unit))
-        return false;
+    // The patterns move with the drawing, or they would not meet the strips.
     Key moved = m_key;
     moved.ctx = m_key.ctx.Shifted(delta);
+    moved.cfg.patternOrigin += delta;
     Key key = KeyOf(size, scene);
     if (!(key == moved))
         return false;

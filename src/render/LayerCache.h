@@ -50,13 +50,12 @@ public:
     bool Render(QImage &out, QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan changed,
                 LayerSpan hint, const Underlay &underlay);
 
-    // The scene scrolled: its mapping moved by delta device pixels and
-    // nothing else changed. The pictures and out (the last picture Render or
+    // The scene scrolled: its mapping and its pattern origin moved by delta
+    // device pixels and nothing else changed. The pictures and out (the last picture Render or
     // Scroll made) move by delta, and only the strips uncovered along the
     // edges are drawn. False, with nothing done, when the pictures do not fit
-    // the scene so moved, when nothing of them would stay in view, or when
-    // the move is not by whole pattern tiles (8 pixels) while shapes with
-    // fill patterns or hatches exist: the caller then renders.
+    // the scene so moved, or when nothing of them would stay in view: the
+    // caller then renders.
     bool Scroll(QImage &out, QPoint delta, const LayerScene &scene, DrawFilter filter, const Underlay &underlay);
 
     bool IsValid() const { return m_valid; }

@@ -17,6 +17,10 @@ struct RenderConfig
     // Device rectangle that will be seen; objects wholly outside it are
     // skipped. Empty: draw everything.
     QRect visible;
+    // Device point from which fill patterns and hatches are laid: the
+    // device origin, or on the screen the scrolled drawing's top left, so
+    // that patterns move with the drawing.
+    QPoint patternOrigin;
 
     // Application settings (section QV_T_UTILITY unless noted).
     bool imagesBelow = false;        // app_gazousita: images under everything else

@@ -145,7 +145,7 @@ private:
         // The fills' own edges are drawn in the fill colour at the outline's width.
         const QPen edge = m_style == Auxiliary ? QPen(Qt::NoPen) : ShapeSolidPen(m_fill, m_width);
         if (m_s.MLinePattern != 0) {
-            const QBrush tile = PatternBrush(m_s.MLinePattern, patternTileSize());
+            const QBrush tile = anchored(PatternBrush(m_s.MLinePattern, patternTileSize()));
             if (tile.style() != Qt::NoBrush) {
                 m_p.setPen(edge);
                 m_p.setBrush(tile);
@@ -158,7 +158,7 @@ private:
                 DrawWindingPolygon(m_p, m_pts.constData(), n);
             }
             if (m_s.MLinebHach) {
-                const QBrush hatch = HatchBrush(m_s.MLineHachT, FromColorRef(m_line));
+                const QBrush hatch = anchored(HatchBrush(m_s.MLineHachT, FromColorRef(m_line)));
                 if (hatch.style() != Qt::NoBrush) {
                     m_p.setPen(ShapeSolidPen(m_fill, m_width));
                     m_p.setBrush(hatch);
@@ -167,6 +167,14 @@ private:
             }
         }
         strokeVertices(true);
+    }
+
+    // Pattern and hatch brushes start at the configured device point.
+    QBrush anchored(QBrush brush) const
+    {
+        if (!m_cfg.patternOrigin.isNull())
+            brush.setTransform(QTransform::fromTranslate(m_cfg.patternOrigin.x(), m_cfg.patternOrigin.y()));
+        return brush;
     }
 
     // The side of a pattern tile: 8 pixels, or about 2.5 mm in print when
@@ -224,7 +232,7 @@ private:
         if (!ellipseBox(box))
             return;
         if (m_s.MLinePattern != 0) {
-            drawWith(PatternBrush(m_s.MLinePattern), box);
+            drawWith(anchored(PatternBrush(m_s.MLinePattern)), box);
         } else {
             if (m_s.MLinebNakanuri) {
                 if (smoothFill({FillArea::Ellipse, {}, box, {}, {}}))
@@ -233,7 +241,7 @@ private:
                     drawWith(FromColorRef(m_fill), box);
             }
             if (m_s.MLinebHach)
-                drawWith(HatchBrush(m_s.MLineHachT, FromColorRef(m_line)), box);
+                drawWith(anchored(HatchBrush(m_s.MLineHachT, FromColorRef(m_line))), box);
             if (!m_s.MLinebNakanuri && !m_s.MLinebHach)
                 drawWith(Qt::NoBrush, box);
         }
@@ -256,7 +264,7 @@ private:
             ArcPath::Make(boxF, start, end, sector ? ArcPath::Kind::Pie : ArcPath::Kind::Chord);
         const QPainterPath arcLine = ArcPath::Make(boxF, start, end, ArcPath::Kind::Arc);
         if (m_s.MLinePattern != 0) {
-            const QBrush tile = PatternBrush(m_s.MLinePattern);
+            const QBrush tile = anchored(PatternBrush(m_s.MLinePattern));
             if (tile.style() != Qt::NoBrush)
                 drawWith(tile, area);
             else
@@ -269,7 +277,7 @@ private:
                     drawWith(FromColorRef(m_fill), area);
             }
             if (m_s.MLinebHach)
-                drawWith(HatchBrush(m_s.MLineHachT, FromColorRef(m_line)), area);
+                drawWith(anchored(HatchBrush(m_s.MLineHachT, FromColorRef(m_line))), area);
             if (!m_s.MLinebNakanuri && !m_s.MLinebHach)
                 drawWith(Qt::NoBrush, arcLine);
         }

@@ -346,6 +346,7 @@ TEST(LayerCache, AScrollDrawsOnlyTheUncoveredStripsAndMatchesAFullPass)
     s.render(LayerSpan::None());
     for (const QPoint d : {QPoint(0, -100), QPoint(37, 0), QPoint(-13, 29), QPoint(-250, -150)}) {
         s.ctx = s.ctx.Shifted(d);
+        s.cfg.patternOrigin += d;
         EXPECT_TRUE(s.cache.Scroll(s.out, d, s.scene(), DrawFilter::All, &Scene::Underlay)) << d.x() << "," << d.y();
         EXPECT_TRUE(s.matchesFullPass()) << d.x() << "," << d.y();
     }
@@ -358,26 +359,37 @@ TEST(LayerCache, AScrollDrawsOnlyTheUncoveredStripsAndMatchesAFullPass)
     // Not served: a move the caller misstates, a changed setting, a move
     // past the whole picture, a pass leaving out the selection.
     s.ctx = s.ctx.Shifted({10, 0});
+    s.cfg.patternOrigin += QPoint(10, 0);
     EXPECT_FALSE(s.cache.Scroll(s.out, {0, 10}, s.scene(), DrawFilter::All, &Scene::Underlay));
     s.plot.PlotSirokuro = 1;
     EXPECT_FALSE(s.cache.Scroll(s.out, {10, 0}, s.scene(), DrawFilter::All, &Scene::Underlay));
     s.plot.PlotSirokuro = 0;
     s.ctx = s.ctx.Shifted({kSize.width(), 0});
+    s.cfg.patternOrigin += QPoint(kSize.width(), 0);
     EXPECT_FALSE(s.cache.Scroll(s.out, {kSize.width() + 10, 0}, s.scene(), DrawFilter::All, &Scene::Underlay));
     EXPECT_EQ(s.cache.ScrollRenders(), 4);
 }
 
-TEST(LayerCache, WithHatchedShapesOnlyWholePatternTilesScroll)
+// Fill patterns and hatches are laid from the pattern origin, which scrolls
+// with the drawing: the strips meet what was moved, by any number of pixels.
+TEST(LayerCache, PatternsAndHatchesScrollWithTheDrawing)
 {
     Scene s;
-    CVokLine &hatched = s.unit.lines[0];
-    hatched.MLinebHach = 1;
-    hatched.MLineHachT = 5;
+    for (int i = 0; i < 4; ++i) {
+        CVokLine &shape = s.unit.lines[i];
+        shape.MLineAlpha = 100;
+        shape.MLinebNakanuri = i % 2;
+        shape.MLinePattern = i % 2 ? 0 : 3;
+        shape.MLinebHach = i % 2;
+        shape.MLineHachT = 5;
+    }
     s.render(LayerSpan::None());
-    s.ctx = s.ctx.Shifted({5, 0});
-    EXPECT_FALSE(s.cache.Scroll(s.out, {5, 0}, s.scene(), DrawFilter::All, &Scene::Underlay));
-    s.render(LayerSpan::None());
-    s.ctx = s.ctx.Shifted({16, -40});
-    EXPECT_TRUE(s.cache.Scroll(s.out, {16, -40}, s.scene(), DrawFilter::All, &Scene::Underlay));
+    // A scene whose patterns stayed behind is not a scroll.
+    s.ctx = s.ctx.Shifted({5, 3});
+    EXPECT_FALSE(s.cache.Scroll(s.out, {5, 3}, s.scene(), DrawFilter::All, &Scene::Underlay));
+    s.cfg.patternOrigin += QPoint(5, 3);
+    EXPECT_TRUE(s.cache.Scroll(s.out, {5, 3}, s.scene(), DrawFilter::All, &Scene::Underlay));
     EXPECT_TRUE(s.matchesFullPass());
+    s.cfg.patternOrigin = {};
+    EXPECT_FALSE(s.matchesFullPass()); // the patterns did move
 }
