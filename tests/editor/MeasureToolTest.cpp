@@ -143,6 +143,19 @@ TEST_F(MeasureToolTest, DistanceSumByClicksOffersTheSumAndPutsItOnTheMap)
     EXPECT_EQ(store->Read(sokuteitani), 1);
 }
 
+TEST_F(MeasureToolTest, OneUndoRemovesTheMeasuredText)
+{
+    answerWith(true);
+    measureRoute(DistanceSum);
+    ASSERT_EQ(doc.Unit().texts.size(), 1);
+    QAction *undo = frame->Commands()->Action(Undo);
+    ASSERT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
+    frame->RefreshCommandMarks();
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(doc.Unit().texts.empty());
+}
+
 TEST_F(MeasureToolTest, TheUnitChoiceIsRememberedEvenWhenClosed)
 {
     store->Write(sokuteitani, 1);

@@ -238,7 +238,17 @@ void CDrawingCentreTool::Press(CTesmorView &view, const ToolInput &in)
     const DrawContext &ctx = view.Context();
     const QPoint shift = ctx.Map({0, 0}) - ctx.Map(in.paper);
     const double ppm = ctx.pixelsPerMm > 0 ? ctx.pixelsPerMm : 1.0;
-    Transforms::MoveSelection(unit, all, -in.paper.x, -in.paper.y, shift.x() / ppm, shift.y() / ppm);
+    // Everything moves from the snapshot just taken (a copy when the
+    // history keeps none).
+    CVokUnit copy;
+    const CVokUnit *from = view.DragSnapshot();
+    if (!from) {
+        copy.Assign(unit);
+        from = &copy;
+    }
+    Transforms::MoveSelection(unit, all, -in.paper.x, -in.paper.y, *from);
+    Transforms::DragImages(unit, all, int(std::lround(shift.x() / ppm)), int(std::lround(shift.y() / ppm)), *from,
+                           false);
     EndTool(view);
     view.DrawingChanged();
     emit view.toolDisplayChanged();
