@@ -184,8 +184,9 @@ TEST_F(HatchFixture, SetsOfLinesKeepTheirDistancesAtEveryAngle)
                 matches = matches && std::fabs(diffs[i] - c.steps[(i + shift) % c.steps.size()]) < 1e-3;
         }
         EXPECT_TRUE(matches) << "kind " << c.kind << " angle " << c.angle;
-        if (c.angle == 90)
+        if (c.angle == 90) {
             EXPECT_NEAR(std::fmod(o.front() / 1000.0, 30.0), 15.0, 1e-6); // base point 1.5 mm to the right
+        }
     }
 }
 
