@@ -62,6 +62,7 @@ struct HatchCommandFixture : ::testing::Test
         sel.Add(sel.LineIds, outer);
         sel.Add(sel.LineIds, inner);
         view().RefreshDrawing();
+        frame->Commands()->Refresh();
         QApplication::processEvents();
     }
 
@@ -128,6 +129,7 @@ TEST_F(HatchCommandFixture, ACircleAloneOpensNoDialog)
     CVokSelection &sel = doc.Selection();
     sel.Clear();
     sel.Add(sel.LineIds, circle);
+    frame->Commands()->Refresh();
     action(Id::HatchSelection)->trigger();
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(doc.Unit().lines.size(), 3);
@@ -140,6 +142,7 @@ TEST_F(HatchCommandFixture, ACircleAloneOpensNoDialog)
     };
     sel.Clear();
     sel.Add(sel.LineIds, outer);
+    frame->Commands()->Refresh();
     action(Id::HatchSelection)->trigger();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(doc.Unit().lines.size(), 3);
