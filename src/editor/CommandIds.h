@@ -42,6 +42,7 @@ inline constexpr int Opacity = 32939;
 inline constexpr int GradientDirection = 32920;
 inline constexpr int GradientMild = 32935;
 inline constexpr int RemovePattern = 32940;
+inline constexpr int HatchSelection = 33020;
 
 // Parts
 inline constexpr int MakePart = 32778;

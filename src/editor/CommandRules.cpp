@@ -39,6 +39,8 @@ bool CommandAllowed(int id, const EditorState &s)
         return any;
     case SelectionProperties:
         return s.selected == 1;
+    case HatchSelection:
+        return s.selectedShapes > 0 || s.selectedGroups > 0;
     case ImageRotateLeft:
     case ImageRotateRight:
     case ImageRotate:

@@ -49,6 +49,7 @@ const CommandInfo kCommands[] = {
     {GradientDirection, T("グラデーション方向変更...(&K)")},
     {GradientMild, T("グラデーションのマイルド化(&M)")},
     {RemovePattern, T("選択図形の模様パターンを消す(旧ソフト互換)(&W)")},
+    {HatchSelection, T("選択図形に模様作成...")},
 
     // Parts
     {MakePart, T("部品化する(&G)")},

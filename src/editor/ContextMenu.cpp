@@ -30,16 +30,16 @@ constexpr int kToDecoratedText = 32927;
 const std::initializer_list<int> kObjects = {
     SelectMode, 0, Delete, Copy, MoveBy, 0, BringToTop, SendToBottom, SelectionToLayer, 0, MakePart, 0, EditText,
     kBulkShapes, kBulkRoads, kBulkRailways, kBulkRivers, kDrawLikeSelection, SelectionProperties, 0, LineColour,
-    FillColour, NoFill, Opacity, GradientDirection, GradientMild, RemovePattern};
+    FillColour, NoFill, Opacity, GradientDirection, GradientMild, RemovePattern, HatchSelection};
 const std::initializer_list<int> kPart = {
     SelectMode, 0, Delete, Copy, MoveBy, 0, BringToTop, SendToBottom, SelectionToLayer, 0, UnmakePart, SavePart, 0,
     FlipPartLeftRight, FlipPartUpDown, RotatePartLeft, RotatePartRight, RotatePartBy, StretchPart,
     StretchKeepsAspect, 0, EditText, LineColour, FillColour, NoFill, Opacity, GradientDirection, GradientMild,
-    RemovePattern};
+    RemovePattern, HatchSelection};
 const std::initializer_list<int> kTextOrShape = {
     SelectMode, 0, Delete, Copy, MoveBy, 0, BringToTop, SendToBottom, SelectionToLayer, MakePart, 0, EditText,
     kBulkShapes, SelectionProperties, kToPlainText, kToDecoratedText, 0, LineColour, FillColour, NoFill, Opacity,
-    GradientDirection, GradientMild, RemovePattern};
+    GradientDirection, GradientMild, RemovePattern, HatchSelection};
 const std::initializer_list<int> kImage = {
     SelectMode, 0, Delete, Copy, MoveBy, SelectionToLayer, 0, ImageRotateLeft, ImageRotateRight, ImageRotate,
     ImageTrim};
@@ -62,16 +62,16 @@ void FillContextMenu(QMenu &menu, CEditorCommands &commands, const CVokUnit &uni
     const bool texts = !sel.TextIds.empty(), shapes = !sel.LineIds.empty();
     if (sel.IsEmpty()) {
         removed = {kDrawLikeSelection, EditText, kBulkShapes, kBulkRoads, kBulkRailways, kBulkRivers,
-                   SelectionToLayer};
+                   SelectionToLayer, HatchSelection};
     } else if (single && sel.GrpIds.size() == 1) {
         items = kPart;
     } else if (single && sel.TextIds.size() == 1) {
         items = kTextOrShape;
-        removed = {kBulkShapes, SelectionProperties, kToPlainText};
+        removed = {kBulkShapes, SelectionProperties, kToPlainText, HatchSelection};
     } else if (single && sel.ImageIds.size() == 1) {
         items = kImage;
     } else if (single && sel.ObjIds.size() == 1) {
-        removed = {EditText, kBulkShapes, MakePart, BringToTop, SendToBottom};
+        removed = {EditText, kBulkShapes, MakePart, BringToTop, SendToBottom, HatchSelection};
         const int kind = hasLinearKind(unit, sel, 0) ? 0 : hasLinearKind(unit, sel, 1) ? 1 : 2;
         const int bulk[3] = {kBulkRoads, kBulkRailways, kBulkRivers};
         for (int k = 0; k < 3; ++k)
@@ -92,6 +92,8 @@ void FillContextMenu(QMenu &menu, CEditorCommands &commands, const CVokUnit &uni
                 removed.push_back(bulk[k]);
         if (!texts && !shapes)
             removed.push_back(MakePart);
+        if (!shapes && sel.GrpIds.empty())
+            removed.push_back(HatchSelection);
     }
     bool separatorDue = false;
     for (int id : items) {

@@ -3,6 +3,7 @@
 #include "editor/AboutDlg.h"
 #include "editor/CommandIds.h"
 #include "editor/EditCommands.h"
+#include "editor/HatchCommand.h"
 #include "editor/LayerCommands.h"
 #include "editor/tools/RegionTool.h"
 #include "editor/EditorCommands.h"
@@ -155,6 +156,7 @@ void CMainFrame::RegisterFrameCommands()
     // The edit commands; the tool panel's delete tool deletes as the menu's
     // command does and also empties the prompt.
     m_edits = new CEditCommands(m_doc, *m_view, m_store, m_prompter, *m_commands, this);
+    m_hatch = new CHatchCommand(m_doc, *m_view, m_store, m_prompter, *m_commands, this);
     m_layers = new CLayerCommands(m_doc, *m_view, m_prompter, *m_commands, this);
     m_layers->EditLayerChanged = [this] { m_tools->ShowLayerName(); };
     for (int mode = 30; mode <= 34; ++mode)

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class CEditCommands;
+class CHatchCommand;
 class CLayerCommands;
 class CEditorCommands;
 class CPaletteSlots;
@@ -45,6 +46,7 @@ public:
     CEditorCommands *Commands() const { return m_commands; }
     CToolCommands *Tools() const { return m_tools; }
     CEditCommands *EditCommands() const { return m_edits; }
+    CHatchCommand *HatchCommand() const { return m_hatch; }
     CLayerCommands *LayerCommands() const { return m_layers; }
     // Every menu of the menu bar, submenus included.
     const QList<QMenu *> &Menus() const { return m_menus; }
@@ -121,6 +123,7 @@ private:
     CPaletteSlots *m_palettes = nullptr;
     CToolCommands *m_tools = nullptr;
     CEditCommands *m_edits = nullptr;
+    CHatchCommand *m_hatch = nullptr;
     CLayerCommands *m_layers = nullptr;
     QList<QMenu *> m_menus;
     int m_iconSize = 24;
