@@ -23,10 +23,10 @@
 namespace
 {
 
-class Run
+class EditorRun
 {
 public:
-    Run(const QString &config, const QString &home)
+    EditorRun(const QString &config, const QString &home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -34,16 +34,25 @@ public:
         env.insert("TESMOR_HOME", home);
         m_process.setProcessEnvironment(env);
     }
-    ~Run()
+    ~EditorRun()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished();
         }
     }
-    void Start(const QStringList &args) { m_process.start(QStringLiteral(TESMOR_EXE), args); }
-    qint64 Pid() const { return m_process.processId(); }
-    void Signal(int sig) { ::kill(static_cast<pid_t>(m_process.processId()), sig); }
+    void Start(const QStringList &args)
+    {
+        m_process.start(QStringLiteral(TESMOR_EXE), args);
+        ASSERT_TRUE(m_process.waitForStarted(60000));
+        m_pid = m_process.processId();
+    }
+    qint64 Pid() const { return m_pid; }
+    void Signal(int sig)
+    {
+        if (m_process.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(m_pid), sig);
+    }
     bool Finished() { return m_process.waitForFinished(60000); }
     int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
     QString Errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
@@ -61,6 +70,7 @@ public:
 
 private:
     QProcess m_process;
+    qint64 m_pid = 0;
 };
 
 // The pid recorded in a copy's index (0 when there is none).
@@ -99,6 +109,8 @@ TEST(RecoveryCli, CopyWrittenWhileEditingSurvivesAKillAndIsRestored)
         s.MLineID = doc.Unit().NewLineId();
         s.MLinePnt = {{0, 0}, {10, 10}};
         doc.Unit().lines.Append(std::move(s));
+        // As the editor fills it in for a new document.
+        doc.PlotInfo().PlotGroupPath = home + "/data";
         ASSERT_TRUE(doc.SaveFile(path));
         for (int i = 0; i < 5; ++i) {
             CVokLine t;
@@ -122,7 +134,7 @@ TEST(RecoveryCli, CopyWrittenWhileEditingSurvivesAKillAndIsRestored)
     ASSERT_TRUE(store.Write(entry, edited));
 
     {
-        Run first(config, home);
+        EditorRun first(config, home);
         first.Start({"--recover"});
         ASSERT_TRUE(waitForCopyBy(store, id, first.Pid())) << qPrintable(first.Errors());
         first.Signal(SIGKILL);
@@ -135,7 +147,7 @@ TEST(RecoveryCli, CopyWrittenWhileEditingSurvivesAKillAndIsRestored)
     {
         // A start that cannot be answered (offscreen) names the copy and
         // keeps it.
-        Run second(config, home);
+        EditorRun second(config, home);
         second.Start({});
         const QString errors = second.WaitForErrors("map.q_v");
         EXPECT_TRUE(errors.contains(path)) << qPrintable(errors);
@@ -147,7 +159,7 @@ TEST(RecoveryCli, CopyWrittenWhileEditingSurvivesAKillAndIsRestored)
 
     // Restored, then ended by SIGTERM with its changes unsaved: the copy
     // written at the end is the edited map, under its own path.
-    Run third(config, home);
+    EditorRun third(config, home);
     third.Start({"--recover"});
     // The timer's copy proves the restored document is modified and titled.
     ASSERT_TRUE(waitForCopyBy(store, id, third.Pid())) << qPrintable(third.Errors());
