@@ -143,17 +143,13 @@ void CRecoveryKeeper::Adopt(const QString &id)
 
 void CRecoveryKeeper::OnSaved()
 {
-    // The saved file holds the work now: its copy, and the one made while
-    // the document was untitled, go (a copy declined at start-up included).
+    // The saved file holds the work now: its copy (one declined at start-up
+    // included) goes, and so do the copies this run made of the document
+    // under an earlier name or while it was untitled.
     Wait();
-    const QString id = RecoveryStore::IdForPath(m_doc.PathName());
-    m_store.Remove(id);
-    m_own.remove(id);
-    if (!m_untitledId.isEmpty()) {
-        m_store.Remove(m_untitledId);
-        m_own.remove(m_untitledId);
-        m_untitledId.clear();
-    }
+    m_store.Remove(RecoveryStore::IdForPath(m_doc.PathName()));
+    DiscardOwn();
+    m_untitledId.clear();
 }
 
 void CRecoveryKeeper::OnReset()

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -152,7 +153,10 @@ void CTesmorApp::OnSignal(int signalNumber)
             break;
     }
     m_frame->CloseWithoutQuestions();
-    QCoreApplication::exit(0);
+    // The last window closed ends the main loop; this also ends the loops
+    // of questions that were being asked further down the stack.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void CTesmorApp::OfferRecovery(bool withoutAsking)

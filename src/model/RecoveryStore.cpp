@@ -93,6 +93,10 @@ QList<RecoveryStore::Entry> RecoveryStore::Entries() const
         if (!ids.contains(f.completeBaseName()))
             ids.append(f.completeBaseName());
     for (const QString &id : ids) {
+        // A copy whose index is still being written by a running editor.
+        const QFileInfo copy(CopyPath(id));
+        if (!QFileInfo::exists(IndexPath(id)) && copy.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
+            continue;
         Entry e;
         e.id = id;
         QFile f(IndexPath(id));

@@ -46,7 +46,9 @@ public:
     // Packs plain and writes it as the copy of entry.id, then its index.
     bool Write(const Entry &entry, const QByteArray &plain, QString *error = nullptr) const;
     // Every copy left in the folder, newest first. An index that cannot be
-    // read, or one whose copy is missing, gives a damaged entry.
+    // read, or one whose copy is missing, gives a damaged entry; so does a
+    // copy without an index, once it is a minute old (until then its
+    // writer may be about to add the index).
     QList<Entry> Entries() const;
     // Reads the copy's document (unpacked); false when it is missing or is
     // not a readable document file.

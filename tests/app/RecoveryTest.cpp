@@ -168,6 +168,8 @@ TEST(Recovery, DeclinedCopiesStayUntilSavedAndDamagedOnesAreSetAside)
     QFile damaged(f.copies + "/broken.q_v");
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("-lh5- cut short");
+    damaged.flush();
+    ASSERT_TRUE(damaged.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
     damaged.close();
 
     f.prompter.answers = {UiPrompter::Answer::No, UiPrompter::Answer::No};

@@ -107,19 +107,31 @@ TEST(RecoveryStore, DamagedCopiesAreFoundAndSetAsideNotDeleted)
     ASSERT_TRUE(store.Write(entryFor(junk, dir + "/junk.q_v", 0), plainWithLine(4)));
     ASSERT_TRUE(DocumentFile::WriteAtomically(store.IndexPath(junk), "{ not json", nullptr));
 
+    // A copy whose index is not there: its writer may be about to add it;
+    // after a minute it is damaged.
+    QFile lone(dir + "/lone.q_v");
+    ASSERT_TRUE(lone.open(QIODevice::WriteOnly));
+    lone.write("junk");
+    lone.flush();
+    EXPECT_EQ(store.Entries().size(), 4);
+    ASSERT_TRUE(lone.setFileTime(QDateTime::currentDateTime().addSecs(-90), QFileDevice::FileModificationTime));
+    lone.close();
+    ASSERT_EQ(store.Entries().size(), 5);
+    const QString loneId = "lone";
+
     QByteArray plain;
     EXPECT_FALSE(store.ReadPlain(cut, plain));
     for (const auto &e : store.Entries())
-        EXPECT_EQ(e.damaged, e.id == orphan || e.id == junk) << qPrintable(e.id);
+        EXPECT_EQ(e.damaged, e.id == orphan || e.id == junk || e.id == loneId) << qPrintable(e.id);
 
-    for (const QString &id : {cut, orphan, junk}) {
+    for (const QString &id : {cut, orphan, junk, loneId}) {
         const QString aside = store.SetAside(id);
         ASSERT_FALSE(aside.isEmpty());
         EXPECT_FALSE(QFile::exists(store.IndexPath(id)));
         EXPECT_FALSE(QFile::exists(store.CopyPath(id)));
         EXPECT_FALSE(QDir(aside).entryList({id + "-*"}, QDir::Files).isEmpty());
     }
-    EXPECT_EQ(QDir(dir + "/damaged").entryList(QDir::Files).size(), 5); // 2 + 1 + 2 files kept
+    EXPECT_EQ(QDir(dir + "/damaged").entryList(QDir::Files).size(), 6); // 2 + 1 + 2 + 1 files kept
     const auto left = store.Entries();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].id, good);
