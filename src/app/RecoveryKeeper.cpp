@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,8 @@ std::unique_ptr<CRecoveryKeeper::Job> CRecoveryKeeper::TakeSnapshot()
     settings->prompter = nullptr;
     job->unit.SetSettings(std::move(settings));
     job->entry.id = CurrentId();
-    job->entry.originalPath = m_doc.PathName();
+    // Absolute, so that a restore from another working folder finds it.
+    job->entry.originalPath = m_doc.PathName().isEmpty() ? QString() : QFileInfo(m_doc.PathName()).absoluteFilePath();
     job->entry.title = m_doc.Title();
     job->entry.pid = QCoreApplication::applicationPid();
     return job;

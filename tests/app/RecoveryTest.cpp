@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -90,10 +91,13 @@ TEST(Recovery, CopyHoldsTheDrawingOfItsStartAndGoesAfterASave)
     ASSERT_TRUE(keeper.Store().ReadPlain(keeper.CurrentId(), copy));
     EXPECT_EQ(copy, plainOf(doc));
     ASSERT_EQ(keeper.Store().Entries().size(), 1);
-    ASSERT_TRUE(doc.SaveFile(f.dir + "/map.q_v"));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(f.dir));
+    ASSERT_TRUE(doc.SaveFile("map.q_v")); // a name relative to the working folder
     EXPECT_TRUE(keeper.Store().Entries().isEmpty());
 
-    // Titled now: the copy carries the path and title, and goes with the next save.
+    // Titled now: the copy carries the path (absolute) and title, and goes
+    // with the next save.
     addLines(doc, 1, 7);
     ASSERT_TRUE(keeper.StartCopy());
     keeper.Wait();
@@ -104,6 +108,7 @@ TEST(Recovery, CopyHoldsTheDrawingOfItsStartAndGoesAfterASave)
     EXPECT_EQ(entries[0].title, QStringLiteral("map.q_v"));
     ASSERT_TRUE(doc.SaveFile(f.dir + "/map.q_v"));
     EXPECT_TRUE(keeper.Store().Entries().isEmpty());
+    QDir::setCurrent(cwd);
 }
 
 TEST(Recovery, TimerWritesOnlyWhileThereAreUnsavedChanges)
