@@ -20,11 +20,14 @@ namespace
 void printHelp(QTextStream &out)
 {
     out << "Usage: tesmor [FILE]\n"
+           "       tesmor --recover\n"
            "       tesmor --export OUT FILE [--width PX --height PX]\n"
            "       tesmor --dump FILE\n"
            "       tesmor --version | --help\n"
            "\n"
            "  FILE             a Tesmor document (.q_v) to open in the editor\n"
+           "  --recover        restore the newest recovery copy left by an editor that did not\n"
+           "                   end, without asking\n"
            "  --export OUT     render the paper of FILE to OUT; the type follows OUT's extension\n"
            "                   (png, jpg, bmp, gif, emf, svg or pdf)\n"
            "  --dump FILE      print the block tree of a document or parts file\n"
@@ -96,6 +99,8 @@ int RunHeadlessCommand(const QStringList &args)
         }
         return dump(args.at(2));
     }
+    if (cmd == QLatin1String("--recover"))
+        return -1; // the editor starts and restores
     if (cmd.startsWith(QLatin1String("--"))) {
         err << "tesmor: unknown option " << cmd << " (see tesmor --help)\n";
         return 2;

@@ -1,5 +1,6 @@
 #include "app/TesmorApp.h"
 
+#include "app/RecoveryKeeper.h"
 #include "app/StartUpDg.h"
 #include "app/OutputCommands.h"
 #include "editor/MainFrame.h"
@@ -19,7 +20,11 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextStream>
+#include <QThread>
 #include <QTimer>
+
+#include <csignal>
 
 CTesmorApp::CTesmorApp(SettingsStore &store, UiPrompter *prompter, QObject *parent)
     : QObject(parent), m_store(store), m_prompter(prompter)
@@ -32,8 +37,10 @@ CTesmorApp::CTesmorApp(SettingsStore &store, UiPrompter *prompter, QObject *pare
 
 CTesmorApp::~CTesmorApp() = default;
 
-bool CTesmorApp::InitInstance(const QStringList &args)
+bool CTesmorApp::InitInstance(const QStringList &arguments)
 {
+    QStringList args = arguments;
+    const bool recoverWithoutAsking = args.removeAll(QStringLiteral("--recover")) > 0;
     FontMapping::InstallSubstitutions();
     {
         // Texts whose face is not installed are drawn in the saved default text face.
@@ -80,6 +87,12 @@ bool CTesmorApp::InitInstance(const QStringList &args)
 
     m_settings.Load(m_store);
 
+    m_recovery = std::make_unique<CRecoveryKeeper>(
+        *m_doc, RecoveryStore(m_recoveryFolder.isEmpty() ? RecoveryStore::DefaultFolder() : m_recoveryFolder));
+    m_recovery->SetIntervalMinutes(m_store.Read(SettingsKeys::Utility::app_recoverymin).toDouble());
+    if (!m_closeRequested)
+        OfferRecovery(recoverWithoutAsking);
+
     if (m_closeRequested)
         QTimer::singleShot(0, m_frame.get(), &QWidget::close);
     return true;
@@ -87,6 +100,13 @@ bool CTesmorApp::InitInstance(const QStringList &args)
 
 int CTesmorApp::ExitInstance()
 {
+    if (m_recovery) {
+        if (m_interrupted)
+            m_recovery->Wait();
+        else
+            m_recovery->DiscardOwn();
+        m_recovery.reset();
+    }
     m_frame.reset();
     return m_store.Sync() ? 0 : 1;
 }
@@ -111,4 +131,73 @@ void CTesmorApp::RequestClose()
             return;
     }
     m_frame->close();
+}
+
+void CTesmorApp::OnSignal(int signalNumber)
+{
+    if ((signalNumber != SIGTERM && signalNumber != SIGHUP) || !m_frame || !m_recovery || !m_doc->IsModified()) {
+        RequestClose();
+        return;
+    }
+    QString error;
+    if (!m_recovery->WriteNow(&error)) {
+        // Without a copy the work would be lost: ask as a close does.
+        QTextStream(stderr) << "tesmor: " << error << "\n";
+        RequestClose();
+        return;
+    }
+    m_interrupted = true;
+    // Nothing is asked: open dialogs and questions are dismissed, the
+    // window keeps its settings and the editor ends.
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    m_frame->CloseWithoutQuestions();
+    // The last window closed ends the main loop; this also ends the loops
+    // of questions that were being asked further down the stack.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+void CTesmorApp::OfferRecovery(bool withoutAsking)
+{
+    const RecoveryStore &store = m_recovery->Store();
+    for (const RecoveryStore::Entry &e : store.Entries()) {
+        QByteArray plain;
+        if (e.damaged || !store.ReadPlain(e.id, plain)) {
+            const QString aside = store.SetAside(e.id);
+            m_prompter->Message(tr("復元用コピー %1 は壊れているため読み込めませんでした。\n%2 に移しました。")
+                                    .arg(store.CopyPath(e.id), aside.isEmpty() ? store.Folder() : aside),
+                                UiPrompter::Icon::Warning);
+            continue;
+        }
+        // Declined copies wait for their document's save, unless the user
+        // asks for them by name (--recover).
+        if ((e.declined && !withoutAsking) || RecoveryStore::WriterRunning(e.pid))
+            continue;
+        const QString name = e.originalPath.isEmpty() ? e.title : e.originalPath;
+        const QString when = e.written.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        if (!withoutAsking &&
+            m_prompter->Question(tr("%1 の復元用コピーがあります（%2 に作成）。\n"
+                                    "前回保存されずに終わった変更です。復元しますか?")
+                                     .arg(name, when),
+                                 UiPrompter::Buttons::YesNo) != UiPrompter::Answer::Yes) {
+            store.MarkDeclined(e.id);
+            continue;
+        }
+        QString error;
+        if (!m_doc->OpenRecoveryCopy(store.CopyPath(e.id), e.originalPath, &error)) {
+            const QString aside = store.SetAside(e.id);
+            m_prompter->Message(error + QLatin1Char('\n') + tr("%1 に移しました。").arg(aside), UiPrompter::Icon::Warning);
+            continue;
+        }
+        m_recovery->Adopt(e.id);
+        // One drawing at a time: the other copies are offered at the next start.
+        return;
+    }
 }

@@ -12,7 +12,7 @@ namespace
 {
 
 int g_fds[2] = {-1, -1}; // [0] written by the handler, [1] read by the notifier
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void handler(int sig)
 {

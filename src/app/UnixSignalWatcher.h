@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a Qt signal delivered by the event loop.
+// Turns SIGTERM, SIGHUP and SIGINT into a Qt signal delivered by the event loop.
 // The handler only writes the signal number to a socket pair; everything
 // else happens in received(). One watcher per process.
 class UnixSignalWatcher : public QObject

@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     SettingsStore store;
     CTesmorApp app(store);
     UnixSignalWatcher watcher;
-    QObject::connect(&watcher, &UnixSignalWatcher::received, &app, &CTesmorApp::RequestClose);
+    QObject::connect(&watcher, &UnixSignalWatcher::received, &app, &CTesmorApp::OnSignal);
     if (!app.InitInstance(QApplication::arguments()))
         return 1;
     const int status = qapp.exec();

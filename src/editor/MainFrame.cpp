@@ -456,11 +456,17 @@ void CMainFrame::OnAppAbout()
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     OnClose();
-    if (!SaveModified()) {
+    if (!m_noQuestions && !SaveModified()) {
         event->ignore();
         return;
     }
     event->accept();
+}
+
+void CMainFrame::CloseWithoutQuestions()
+{
+    m_noQuestions = true;
+    close();
 }
 
 void CMainFrame::OnClose()

@@ -85,6 +85,9 @@ public:
     // that a map shown behind it can be traced, or opaque again. The view
     // keeps the flag.
     void OnWindowTransparent(bool on);
+    // Closes the window, writing its settings as any close does, without
+    // asking about unsaved changes (their recovery copy has been written).
+    void CloseWithoutQuestions();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -133,4 +136,5 @@ private:
     QLabel *m_absPane = nullptr;
     QLabel *m_relPane = nullptr;
     bool m_linetool = true;
+    bool m_noQuestions = false;
 };

@@ -270,13 +270,39 @@ bool CTesmorDoc::OpenBackupFile(QString *error)
     return true;
 }
 
+bool CTesmorDoc::OpenRecoveryCopy(const QString &copyPath, const QString &originalPath, QString *error)
+{
+    QByteArray bytes;
+    if (!DocumentFile::ReadWhole(copyPath, bytes, error))
+        return false;
+    DeleteContents();
+    const ReadResult result = ReadDocument(bytes);
+    const bool ok = result == ReadResult::Ok;
+    if (!ok) {
+        DeleteContents();
+        if (error)
+            *error = ReadMessage(result, copyPath);
+    }
+    // Not added to the recent list: the file itself was not opened.
+    SetPathName(ok ? originalPath : QString(), false);
+    m_modified = ok;
+    emit changed();
+    emit documentReset();
+    return ok;
+}
+
 bool CTesmorDoc::WriteDocument(QByteArray &plain) const
+{
+    return WritePlain(m_plotInfo, m_grid, m_unit, plain);
+}
+
+bool CTesmorDoc::WritePlain(const CPlotInfo &plot, const CGrid &grid, const CVokUnit &unit, QByteArray &plain)
 {
     ClearUpperVectorState();
     Archive ar;
     CDefFile codec;
-    const bool ok = codec.WriteStart(ar, DocumentFile::TopBlock) && m_plotInfo.Write(ar, "PlotInfo") &&
-                    m_grid.Write(ar, "Grid") && m_unit.Write(ar, "VokUnit") &&
+    const bool ok = codec.WriteStart(ar, DocumentFile::TopBlock) && plot.Write(ar, "PlotInfo") &&
+                    grid.Write(ar, "Grid") && unit.Write(ar, "VokUnit") &&
                     codec.WriteEnd(ar, DocumentFile::TopBlock) && !ar.failed();
     plain = ok ? ar.buffer() : QByteArray();
     return ok;
@@ -307,6 +333,7 @@ bool CTesmorDoc::SaveFile(const QString &path, QString *error, DocumentFile::For
     SetPathName(path);
     m_modified = false;
     emit changed();
+    emit saved();
     return true;
 }
 

@@ -58,6 +58,11 @@ public:
     // Opens the backup file as a modified untitled document; when it cannot
     // be read the document stays as it was.
     bool OpenBackupFile(QString *error = nullptr);
+    // Opens the recovery copy at copyPath as a modified document under the
+    // path it was made from (untitled when originalPath is empty), so that
+    // saving writes where the user expects. When the copy cannot be read the
+    // document is left empty, untitled and unmodified, and error says why.
+    bool OpenRecoveryCopy(const QString &copyPath, const QString &originalPath, QString *error = nullptr);
 
     enum class ReadResult {
         Ok,         // read (an archive without a document reads as an empty drawing)
@@ -77,6 +82,9 @@ public:
     // The plain form of the document; false when a record cannot be written
     // (an image whose picture file cannot be read has shown its message).
     bool WriteDocument(QByteArray &plain) const;
+    // The plain form of a document made of these parts (a snapshot taken for
+    // writing elsewhere: this touches nothing but its arguments).
+    static bool WritePlain(const CPlotInfo &plot, const CGrid &grid, const CVokUnit &unit, QByteArray &plain);
 
     // The selection written as a drawing unit to the copy file.
     bool WriteCopyFile(const CVokSelection &selection, QString *error = nullptr) const;
@@ -137,6 +145,8 @@ signals:
     // The document was emptied or another one was read into it: views and
     // tool panels set themselves up again.
     void documentReset();
+    // The document was written to its file (PathName()) by SaveFile.
+    void saved();
 
 private:
     // Reads a document's bytes beside the open drawing and, when they read

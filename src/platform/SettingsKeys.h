@@ -39,6 +39,9 @@
     TESMOR_INT(zutool, 1)                                                                        \
     TESMOR_INT(grptool, 1)                                                                       \
     TESMOR_INT(linetool, 1)                                                                      \
+    /* minutes between recovery copies of a modified document (may be a    */                   \
+    /* fraction; 0 switches them off)                                       */                   \
+    TESMOR_STR(app_recoverymin, "5")                                                             \
     /* images, stretching, monochrome text */                                                    \
     TESMOR_INT(app_saveoldver, 0)                                                                \
     TESMOR_INT(app_strechmode, 1)                                                                \

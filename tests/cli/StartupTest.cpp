@@ -23,12 +23,13 @@ using namespace SettingsKeys;
 class Editor
 {
 public:
-    explicit Editor(const QString &config) : m_ini(config + "/Tesmor/Tesmor.ini")
+    explicit Editor(const QString &config, const QString &home = TestEnv::freshDir("home"))
+        : m_ini(config + "/Tesmor/Tesmor.ini")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", config);
-        env.insert("TESMOR_HOME", TestEnv::freshDir("home"));
+        env.insert("TESMOR_HOME", home);
         m_process.setProcessEnvironment(env);
     }
     ~Editor()
