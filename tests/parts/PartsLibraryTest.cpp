@@ -283,11 +283,12 @@ TEST_F(PaletteFixture, PagesOfFifteen)
     EXPECT_EQ(dlg.Caption(14), "p14");
     EXPECT_FALSE(dlg.NextPageButton()->isEnabled());
 
+    const int before = dlg.PreviewsDrawn();
     dlg.ChooseFolder(1, 0);
     EXPECT_TRUE(dlg.NextPageButton()->isEnabled());
     EXPECT_FALSE(dlg.PreviousPageButton()->isEnabled());
     const int drawn = dlg.PreviewsDrawn();
-    EXPECT_EQ(drawn, 15);
+    EXPECT_EQ(drawn, before + 15);
     dlg.NextPage();
     EXPECT_EQ(dlg.PageIndex(), 1);
     EXPECT_EQ(dlg.Caption(0), "p15");
