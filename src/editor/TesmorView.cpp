@@ -249,6 +249,8 @@ void CTesmorView::paintEvent(QPaintEvent *)
         const QPoint shift = m_ctx.Map(CursorPoint) - m_ctx.Map(AnchorPoint);
         RenderConfig cfg = ScreenConfig();
         cfg.visible = cfg.visible.translated(-shift);
+        // The part under the cursor is the one drawn here (the scene leaves it out).
+        cfg.placingPart = false;
         DrawSelectionOnly(p, m_ctx.Shifted(shift), m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), cfg);
     }
     if (ToolController *tool = Controller())

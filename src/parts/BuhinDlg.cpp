@@ -83,7 +83,7 @@ CBuhinDlg::~CBuhinDlg() = default;
 void CBuhinDlg::buildControls()
 {
     setWindowTitle(m_mode == Placement ? tr("部品の配置") : tr("部品の保存"));
-    const int side = 72;
+    const int side = 64;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
@@ -110,7 +110,7 @@ void CBuhinDlg::buildControls()
     layout->addWidget(m_grid);
 
     m_list = new QListWidget(this);
-    m_list->setMinimumHeight(160);
+    m_list->setMinimumHeight(120);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != m_part)
             ChooseListed(row);
@@ -135,7 +135,7 @@ void CBuhinDlg::buildControls()
 
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);
-    m_tree->setMinimumHeight(2 * side);
+    m_tree->setMinimumHeight(side + side / 2);
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *item, QTreeWidgetItem *) { onTreeItem(item); });
     layout->addWidget(m_tree, 1);

@@ -5,9 +5,13 @@
 // the parts' scale of 1:10), y growing downwards, with the editor's own
 // shapes and texts. Change a symbol here and run the program again:
 //   tesmor-mkparts share/tesmor/parts
+// and look at them all on one map:
+//   tesmor-mkparts --sheet share/tesmor/parts sheet.q_v
 
 #include "geometry/Transforms.h"
 #include "model/PartFile.h"
+#include "model/TesmorDoc.h"
+#include "parts/PartsLibrary.h"
 #include "model/VokUnit.h"
 
 #include <QCoreApplication>
@@ -103,6 +107,7 @@ private:
         s.MLinebNakanuri = fill == NoFill ? 0 : 1;
         s.MLineNakaColor = fill == NoFill ? White : fill;
         s.MLineWide = width;
+        s.MLineGradiation = 0; // flat colours
         s.MLineGrpID = m_group.MGrpID;
         m_group.MGrpLineID.push_back(s.MLineID);
         m_unit.lines.Append(std::move(s));
@@ -246,13 +251,61 @@ void signs(const QString &dir)
       put(s, dir, "一方通行"); }
 }
 
+// A sheet of every part of the library, in rows by category, each named
+// below its symbol: a document to look at the symbols as they print.
+bool writeSheet(const QString &library, const QString &out)
+{
+    CTesmorDoc doc;
+    CVokUnit &unit = doc.Unit();
+    const std::vector<PartsLibrary::Folder> folders = PartsLibrary::ListCategoryFolders(library);
+    double y = -850;
+    for (const PartsLibrary::Folder &f : folders) {
+        const QString dir = library + QLatin1Char('/') + f.name;
+        double x = -1350;
+        CVokText head;
+        head.MTextID = unit.NewTextId();
+        head.MTextstr = f.name;
+        head.MTextpntX = x;
+        head.MTextpntY = y - 100;
+        head.MTextFontMenu.m_size = 7;
+        unit.texts.Append(std::move(head));
+        for (const QString &name : PartsLibrary::ListPartNames(dir)) {
+            CVokUnit part;
+            if (!ReadPartFile(dir + QLatin1Char('/') + name + QStringLiteral(".vgp"), part))
+                continue;
+            const int id = InsertPart(unit, part, doc.PlotInfo());
+            if (id < 0)
+                return false;
+            CVokSelection sel;
+            sel.Add(sel.GrpIds, id);
+            CVokUnit before;
+            before.Assign(unit);
+            Transforms::MoveSelection(unit, sel, x, y, before);
+            CVokText label;
+            label.MTextID = unit.NewTextId();
+            label.MTextstr = name;
+            label.MTextpntX = x - 20;
+            label.MTextpntY = y + 115;
+            label.MTextFontMenu.m_size = 3.5;
+            unit.texts.Append(std::move(label));
+            x += 310;
+        }
+        y += 400;
+    }
+    return doc.SaveFile(out);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--sheet") {
+        // tesmor-mkparts --sheet LIBRARY OUT.q_v
+        return writeSheet(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tesmor-mkparts OUTDIR\n");
+        std::fprintf(stderr, "usage: tesmor-mkparts OUTDIR | tesmor-mkparts --sheet LIBRARY OUT.q_v\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
