@@ -241,6 +241,28 @@ TEST(PartsLibrary, StarterCopyKeepsTheUsersFiles)
     EXPECT_EQ(InstallStarterLibrary(from, to), 0);
 }
 
+TEST(PartsLibrary, StarterLibraryHoldsReadableSymbolsInEveryCategory)
+{
+    // TESMOR_TEST_DATA is tests/data in the source tree (the folder may not exist).
+    const QString root = QDir::cleanPath(QStringLiteral(TESMOR_TEST_DATA "/../../share/tesmor/parts"));
+    const std::vector<Folder> folders = ListCategoryFolders(root);
+    ASSERT_EQ(folders.size(), 5u);
+    int count = 0;
+    for (const Folder &f : folders) {
+        const QStringList names = ListPartNames(root + "/" + f.name);
+        EXPECT_GE(names.size(), 7) << f.name.toStdString();
+        for (const QString &name : names) {
+            CVokUnit part;
+            ASSERT_TRUE(ReadPartFile(root + "/" + f.name + "/" + name + ".vgp", part)) << name.toStdString();
+            const CVokGroup &g = part.groups[0];
+            EXPECT_GT(g.MGrpmaxX - g.MGrpminX, 10) << name.toStdString();
+            EXPECT_GT(g.MGrpmaxY - g.MGrpminY, 10) << name.toStdString();
+            ++count;
+        }
+    }
+    EXPECT_GE(count, 40);
+}
+
 // ---------------------------------------------------------------- palette
 
 struct PaletteFixture : ::testing::Test

@@ -187,7 +187,8 @@ void sights(const QString &dir)
     { Symbol s; s.polyline({{0, 18}, {50, 24}, {100, 18}}, Red, 6); s.line({10, 38}, {90, 38}, Red, 4);
       s.line({25, 20}, {22, 100}, Red, 5); s.line({75, 20}, {78, 100}, Red, 5); s.line({50, 24}, {50, 38}, Red, 3);
       put(s, dir, "神社"); }
-    { Symbol s; s.label("卍", 50, 50, 9, Black); put(s, dir, "寺院"); }
+    // A text alone gives no box: a white square holds the symbol's place.
+    { Symbol s; s.rect(0, 0, 100, 100, White, NoFill, 1); s.label("卍", 50, 50, 9, Black); put(s, dir, "寺院"); }
     { Symbol s; s.line({50, 0}, {50, 100}, Black, 6); s.line({20, 30}, {80, 30}, Black, 6); put(s, dir, "教会"); }
     { Symbol s; s.rect(44, 60, 56, 100, Brown, Brown); s.circle(50, 38, 34, Green, Green); put(s, dir, "公園"); }
     { Symbol s; s.poly({{0, 100}, {0, 60}, {15, 60}, {15, 70}, {30, 70}, {30, 35}, {20, 35}, {50, 5}, {80, 35}, {70, 35},
