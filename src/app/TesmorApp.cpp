@@ -3,6 +3,7 @@
 #include "app/RecoveryKeeper.h"
 #include "app/StartUpDg.h"
 #include "app/OutputCommands.h"
+#include "app/PartsCommands.h"
 #include "editor/MainFrame.h"
 #include "editor/MainWindowPlacement.h"
 #include "editor/MessageBoxPrompter.h"
@@ -74,6 +75,8 @@ bool CTesmorApp::InitInstance(const QStringList &arguments)
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_store, *m_prompter);
     new COutputCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
+    InstallStarterParts(m_doc->PlotInfo().PlotGroupPath);
+    new CPartsCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
     if (m_ownPrompter)
         m_ownPrompter->SetParent(m_frame.get());
     const QScreen *screen = QGuiApplication::primaryScreen();

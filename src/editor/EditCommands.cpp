@@ -170,13 +170,7 @@ void CEditCommands::Delete()
 {
     if (m_view.PlacingPart) {
         // A part being placed is taken out again.
-        const CVokSelection &sel = m_doc.Selection();
-        for (int id : sel.GrpIds)
-            m_doc.Unit().RemoveGroup(id);
-        m_doc.Selection().Clear();
-        m_view.PlacingPart = false;
-        m_view.RefreshDrawing();
-        emit m_view.toolDisplayChanged();
+        m_view.CancelPlacement();
         return;
     }
     m_view.DeleteSelection();

@@ -20,6 +20,7 @@
 #include "render/RenderSettings.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -244,6 +245,8 @@ void CTesmorView::paintEvent(QPaintEvent *)
         const QPoint shift = m_ctx.Map(CursorPoint) - m_ctx.Map(AnchorPoint);
         RenderConfig cfg = ScreenConfig();
         cfg.visible = cfg.visible.translated(-shift);
+        // The part under the cursor is the one drawn here (the scene leaves it out).
+        cfg.placingPart = false;
         DrawSelectionOnly(p, m_ctx.Shifted(shift), m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), cfg);
     }
     if (ToolController *tool = Controller())
@@ -354,8 +357,12 @@ void CTesmorView::mousePressEvent(QMouseEvent *event)
             UpdateCursor();
             return;
         }
-        if (PlacingPart)
+        if (PlacingPart) {
+            // A right-click takes the part back out; no menu follows.
+            CancelPlacement();
+            SuppressMenu = true;
             return;
+        }
         const int mode = m_doc.ToolMode;
         if (!ClickPoints.empty()) {
             if (RightClickStepsBack(mode))
@@ -469,6 +476,11 @@ void CTesmorView::mouseReleaseEvent(QMouseEvent *event)
         emit toolDisplayChanged();
         return;
     }
+    if (PlacingPart) {
+        ButtonDown = false;
+        DropPart();
+        return;
+    }
     // A drag of the selection ends with the selection moved: its layers
     // change (and BackBuffer lacks it until they are redrawn).
     const LayerSpan moved =
@@ -527,6 +539,10 @@ void CTesmorView::keyPressEvent(QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Escape:
+        if (PlacingPart) {
+            CancelPlacement();
+            return;
+        }
         ClickPoints.clear();
         viewport()->update();
         return;
@@ -592,6 +608,75 @@ void CTesmorView::DeleteSelection()
     }
     ClickPoints.clear();
     DrawingChanged(removed);
+    emit toolDisplayChanged();
+}
+
+void CTesmorView::BeginPlacement()
+{
+    CVokUnit &unit = m_doc.Unit();
+    const CVokSelection &sel = m_doc.Selection();
+    if (sel.Count != 1 || sel.GrpIds.size() != 1)
+        return;
+    const int gi = unit.FindGroup(sel.GrpIds.front());
+    if (gi < 0)
+        return;
+    const CVokGroup &g = unit.groups[gi];
+    m_placeBase.Assign(unit);
+    PlacingPart = true;
+    AnchorPoint = CDbPoint{(g.MGrpminX + g.MGrpmaxX) / 2, (g.MGrpminY + g.MGrpmaxY) / 2};
+    // The part shows under the mouse, or in the middle of the view while the
+    // mouse is elsewhere (over the palette).
+    QPoint client = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(client))
+        client = viewport()->rect().center();
+    CursorClient = client;
+    CursorPoint = m_ctx.Unmap(QPointF(client));
+    RefreshDrawing();
+    UpdateCursor();
+    emit toolDisplayChanged();
+}
+
+void CTesmorView::DropPart()
+{
+    CVokUnit &unit = m_doc.Unit();
+    CVokSelection &sel = m_doc.Selection();
+    Transforms::MoveSelection(unit, sel, CursorPoint.x - AnchorPoint.x, CursorPoint.y - AnchorPoint.y, m_placeBase);
+    m_doc.SetModified(true);
+    PlacingPart = false;
+    const bool again = m_store && m_store->Read(SettingsKeys::Utility::buhin_renzoku) != 0 && sel.Count == 1 &&
+                       sel.GrpIds.size() == 1;
+    if (again) {
+        // The next copy waits under the cursor, a step of its own.
+        PushUndoSnapshot();
+        const CVokSelection copies = EditOps::CopyInto(unit, unit, &sel, 0.0, 0.0);
+        if (copies.GrpIds.size() == 1) {
+            sel = copies;
+            m_placeBase.Assign(unit);
+            AnchorPoint = CursorPoint;
+            PlacingPart = true;
+        }
+    }
+    if (!PlacingPart)
+        m_placeBase.Clear(CVokUnit::ClearKeepFiles);
+    RefreshDrawing();
+    UpdateCursor();
+    emit toolDisplayChanged();
+}
+
+void CTesmorView::CancelPlacement()
+{
+    if (!PlacingPart)
+        return;
+    PlacingPart = false;
+    m_placeBase.Clear(CVokUnit::ClearKeepFiles);
+    CVokSelection &sel = m_doc.Selection();
+    if (sel.Count == 1) {
+        for (int id : sel.GrpIds)
+            m_doc.Unit().RemoveGroup(id);
+        sel.Clear();
+    }
+    RefreshDrawing();
+    UpdateCursor();
     emit toolDisplayChanged();
 }
 

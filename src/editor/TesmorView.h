@@ -4,6 +4,7 @@
 #include "geometry/HitTest.h"
 #include "model/Grid.h"
 #include "model/DbPoint.h"
+#include "model/VokUnit.h"
 #include "render/DrawContext.h"
 #include "render/LayerCache.h"
 #include "render/RenderConfig.h"
@@ -154,6 +155,15 @@ public:
     // shown as while dragged), then the refresh.
     void MoveSelectionByKey(int stepsX, int stepsY);
 
+    // Parts placement. After a part has been inserted (with the undo
+    // snapshot taken before it) as the unit's last group and made the only
+    // selected object, BeginPlacement lets it follow the cursor by the centre
+    // of its box until a click drops it: the whole placement is one undo
+    // step. With buhin_renzoku on, each drop leaves a copy under the cursor.
+    void BeginPlacement();
+    // Removes the part being placed (Esc, a right-click, a tool change).
+    void CancelPlacement();
+
 signals:
     void cursorPositionsChanged(double absX, double absY, double relX, double relY);
     void promptChanged(const QString &text);
@@ -209,4 +219,7 @@ private:
     bool m_settingZoom = false;
     CEditorCommands *m_commands = nullptr;
     CUndoHistory m_history{m_doc};
+    // The drawing with the part being placed where it was inserted.
+    CVokUnit m_placeBase;
+    void DropPart();
 };

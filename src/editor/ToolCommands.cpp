@@ -212,17 +212,7 @@ void CToolCommands::ResetTools()
 
 void CToolCommands::CancelPlacement()
 {
-    CTesmorView &v = m_p.view;
-    if (!v.PlacingPart)
-        return;
-    v.PlacingPart = false;
-    CVokSelection &sel = m_p.doc.Selection();
-    if (sel.Count != 1)
-        return;
-    for (int id : sel.GrpIds)
-        m_p.doc.Unit().RemoveGroup(id);
-    sel.Clear();
-    v.RefreshDrawing();
+    m_p.view.CancelPlacement();
 }
 
 void CToolCommands::InitToolPanel()
