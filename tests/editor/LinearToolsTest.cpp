@@ -1,0 +1,324 @@
+#include "editor/CommandIds.h"
+#include "editor/EditorCommands.h"
+#include "editor/MainFrame.h"
+#include "editor/TesmorView.h"
+#include "model/TesmorDoc.h"
+#include "platform/SettingsStore.h"
+#include "platform/UiPrompter.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+using namespace CommandId;
+
+// The main window with the road, railway and river tools, driven by mouse
+// events on the view.
+class LinearToolsTest : public ::testing::Test
+{
+protected:
+    QString ini = TestEnv::freshDir("lineartools") + "/Tesmor.ini";
+    std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(ini);
+    CTesmorDoc doc;
+    ScriptedPrompter prompter;
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override
+    {
+        doc.NewDocument();
+        // Clicks snap to a 10 m grid, so that they land on whole map points.
+        doc.Grid().GridVisible = 1;
+        doc.Grid().GridKyutyaku = 1;
+        doc.Grid().GridW = doc.Grid().GridD = 10;
+        frame = std::make_unique<CMainFrame>(doc, *store, prompter);
+        frame->resize(1100, 760);
+        frame->show();
+        QApplication::processEvents();
+        view().RefreshDrawing();
+    }
+
+    CTesmorView &view() { return *frame->View(); }
+    QWidget *vp() { return view().viewport(); }
+    void run(int id) { frame->Commands()->Run(id); }
+    QPoint at(CDbPoint p) { return view().Context().Map(p); }
+    double metresPerPixel() { return 1.0 / view().Context().unitsX; }
+
+    void click(CDbPoint p) { QTest::mouseClick(vp(), Qt::LeftButton, {}, at(p)); }
+    void rightClick(CDbPoint p)
+    {
+        QTest::mousePress(vp(), Qt::RightButton, {}, at(p));
+        QTimer::singleShot(0, [] {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        QTest::mouseRelease(vp(), Qt::RightButton, {}, at(p));
+    }
+    void doubleClick(CDbPoint p)
+    {
+        click(p);
+        QTest::mouseDClick(vp(), Qt::LeftButton, {}, at(p));
+        QTest::mouseRelease(vp(), Qt::LeftButton, {}, at(p));
+    }
+
+    const CLineObj *selectedObj()
+    {
+        const CVokSelection &sel = doc.Selection();
+        if (sel.Count != 1 || sel.ObjIds.size() != 1)
+            return nullptr;
+        const int i = doc.Unit().FindObj(sel.ObjIds.front());
+        return i < 0 ? nullptr : &doc.Unit().objs[i];
+    }
+    int objCount() const { return int(doc.Unit().objs.size()); }
+
+    // The object is one undo step: undo removes it and leaves nothing to undo.
+    void expectOneUndoStep(int before)
+    {
+        ASSERT_TRUE(view().Undo());
+        EXPECT_EQ(objCount(), before);
+        EXPECT_FALSE(view().History().CanUndo());
+    }
+};
+
+TEST_F(LinearToolsTest, StraightRoadByTwoClicksIsBandedSelectedAndOneUndoStep)
+{
+    doc.PlotInfo().Layers.Layer_Edit2 = 3;
+    run(RoadTool);
+    EXPECT_EQ(doc.ToolMode, 1);
+    click({0, 0});
+    click({0, 0}); // the same point: nothing
+    EXPECT_EQ(objCount(), 0);
+    click({400, 0});
+    ASSERT_EQ(objCount(), 1);
+    const CLineObj *o = selectedObj();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->MObjType, CLineObj::Road);
+    EXPECT_EQ(o->MObjDrawType, 0);
+    EXPECT_EQ(o->MObjPnt, (std::vector<CDbPoint>{{0, 0}, {400, 0}}));
+    EXPECT_EQ(o->MObjWide, doc.PlotInfo().Presets.RoadHabaType);
+    EXPECT_EQ(o->MObjColor, doc.PlotInfo().Presets.RoadColor);
+    EXPECT_EQ(o->MObjLayer2, 3);
+    EXPECT_EQ(doc.ToolMode, 1); // the tool stays
+    EXPECT_TRUE(view().ClickPoints.empty());
+    // Banded: the road's body colour on its centre line, its edges above and
+    // below, paper further away.
+    const QImage &img = view().BackBuffer();
+    const QPoint mid = at({100, 0});
+    const int half = int(doc.PlotInfo().Presets.HalfWidthMm(o->MObjWide) * view().Context().pixelsPerMm);
+    ASSERT_GT(half, 3);
+    EXPECT_EQ(QColor(img.pixel(mid)), QColor(192, 192, 192));
+    EXPECT_EQ(QColor(img.pixel(mid + QPoint(0, half + 6))), QColor(Qt::white));
+    bool edge = false;
+    for (int dy = half - 2; dy <= half + 2; ++dy)
+        edge = edge || QColor(img.pixel(mid + QPoint(0, dy))) == QColor(Qt::black);
+    EXPECT_TRUE(edge);
+    expectOneUndoStep(0);
+}
+
+TEST_F(LinearToolsTest, ArcRoadByThreeClicksHasTheCircleThroughThem)
+{
+    run(RoadTool);
+    view().RoadDrawMode = 1;
+    click({0, 0});
+    click({200, 0});
+    EXPECT_EQ(objCount(), 0);
+    click({100, -100});
+    ASSERT_EQ(objCount(), 1);
+    const CLineObj *o = selectedObj();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->MObjDrawType, 1);
+    ASSERT_EQ(o->MObjPnt.size(), 4u);
+    EXPECT_NEAR(o->MObjPnt[0].x, 100, 1e-9);
+    EXPECT_NEAR(o->MObjPnt[0].y, 0, 1e-9);
+    ASSERT_EQ(o->MObjParam.size(), 1u);
+    EXPECT_NEAR(o->MObjParam[0], 100, 1e-9);
+    expectOneUndoStep(0);
+}
+
+TEST_F(LinearToolsTest, ZigzagRailwayEndsWithADoubleClick)
+{
+    run(RailwayTool);
+    view().RoadDrawMode = 2;
+    click({0, 0});
+    click({200, 0});
+    click({200, 200});
+    EXPECT_EQ(objCount(), 0);
+    doubleClick({400, 200});
+    ASSERT_EQ(objCount(), 1);
+    const CLineObj *o = selectedObj();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->MObjType, CLineObj::Railway);
+    EXPECT_EQ(o->MObjDrawType, 2);
+    EXPECT_EQ(o->MObjPnt, (std::vector<CDbPoint>{{0, 0}, {200, 0}, {200, 200}, {400, 200}}));
+    EXPECT_TRUE(view().ClickPoints.empty());
+    expectOneUndoStep(0);
+}
+
+TEST_F(LinearToolsTest, ZigzagWithRoundingBendsTheLastLeg)
+{
+    run(RoadTool);
+    view().RoadDrawMode = 2;
+    click({0, 0});
+    click({200, 0});
+    view().RoundCorners = true;
+    click({100, -100}); // bends the leg through this point
+    EXPECT_FALSE(view().RoundCorners);
+    EXPECT_GT(view().ClickPoints.size(), 3u);
+    // A double-click while rounding is on only switches it off.
+    view().RoundCorners = true;
+    QTest::mouseDClick(vp(), Qt::LeftButton, {}, at({300, 0}));
+    EXPECT_FALSE(view().RoundCorners);
+    EXPECT_EQ(objCount(), 0);
+}
+
+TEST_F(LinearToolsTest, FreehandRiverByADrag)
+{
+    run(RiverTool);
+    view().RoadDrawMode = 4;
+    const double px = metresPerPixel();
+    QTest::mousePress(vp(), Qt::LeftButton, {}, at({0, 0}));
+    EXPECT_EQ(frame->PromptText(), QStringLiteral("ドラッグで曲線作成、マウスボタンアップで終了"));
+    for (int i = 1; i <= 12; ++i)
+        QTest::mouseMove(vp(), at({20.0 * i * px, 30.0 * std::sin(i / 2.0) * px}));
+    EXPECT_EQ(view().ClickPoints.size(), 13u);
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({260 * px, 0}));
+    ASSERT_EQ(objCount(), 1);
+    const CLineObj *o = selectedObj();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->MObjType, CLineObj::River);
+    EXPECT_EQ(o->MObjDrawType, 3);
+    // Smoothed: 0, 3, 6, 9, 12 and the release point make a Bezier of 21
+    // samples, led by the release point.
+    EXPECT_EQ(o->MObjPnt.size(), 22u);
+    EXPECT_EQ(frame->PromptText(), QStringLiteral("左クリックドラッグでフリー描画し、滑らかにつないだ曲線設置"));
+    expectOneUndoStep(0);
+    // A short drag makes nothing.
+    QTest::mousePress(vp(), Qt::LeftButton, {}, at({0, 0}));
+    QTest::mouseMove(vp(), at({20 * px, 0}));
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({40 * px, 0}));
+    EXPECT_EQ(objCount(), 0);
+}
+
+TEST_F(LinearToolsTest, BridgeOnARoadMovesAndDeletesAsOnePart)
+{
+    run(RoadTool);
+    click({0, 0});
+    click({600, 0});
+    ASSERT_EQ(objCount(), 1);
+    run(BridgeTool);
+    EXPECT_EQ(doc.ToolMode, 5);
+    click({200, 300}); // off the road: ignored
+    EXPECT_TRUE(view().ClickPoints.empty());
+    click({200, 0});
+    ASSERT_EQ(view().ClickPoints.size(), 1u);
+    EXPECT_EQ(frame->PromptText(), QStringLiteral("道路・鉄道・川の上を左クリックで設置 / 右クリックで1点目キャンセル"));
+    click({400, 0});
+    ASSERT_EQ(doc.Unit().lines.size(), 2);
+    ASSERT_EQ(doc.Unit().groups.size(), 1);
+    const int grp = doc.Unit().groups[0].MGrpID;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(doc.Unit().lines[i].MLineGrpID, grp);
+    ASSERT_EQ(doc.Selection().GrpIds, std::vector<int>{grp});
+    EXPECT_TRUE(view().ClickPoints.empty());
+    EXPECT_EQ(doc.ToolMode, 5);
+    // One undo step takes the whole bridge back; redo brings it again.
+    ASSERT_TRUE(view().Undo());
+    EXPECT_EQ(doc.Unit().lines.size(), 0);
+    EXPECT_TRUE(doc.Unit().groups.empty());
+    ASSERT_TRUE(view().Redo());
+    ASSERT_EQ(doc.Unit().lines.size(), 2);
+
+    // Selected and moved with the arrow key: both sides move alike.
+    doc.Selection().Clear();
+    doc.Selection().Add(doc.Selection().GrpIds, grp);
+    const CDbPoint a0 = doc.Unit().lines[0].MLinePnt[0], b0 = doc.Unit().lines[1].MLinePnt[0];
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_Right);
+    const double dx = doc.Unit().lines[0].MLinePnt[0].x - a0.x;
+    EXPECT_GT(dx, 0);
+    EXPECT_DOUBLE_EQ(doc.Unit().lines[1].MLinePnt[0].x - b0.x, dx);
+    EXPECT_EQ(doc.Unit().lines[0].MLinePnt[0].y, a0.y);
+    QTest::keyClick(&view(), Qt::Key_Delete);
+    EXPECT_EQ(doc.Unit().lines.size(), 0);
+    EXPECT_TRUE(doc.Unit().groups.empty());
+    EXPECT_EQ(objCount(), 1); // the road stays
+}
+
+TEST_F(LinearToolsTest, RoadCutInTwoAndJoinedAgain)
+{
+    run(RoadTool);
+    click({0, 0});
+    click({400, 0});
+    ASSERT_EQ(objCount(), 1);
+    const int id = doc.Unit().objs[0].MObjID;
+
+    run(CutLinear);
+    EXPECT_EQ(doc.ToolMode, 43);
+    click({200, 0});
+    ASSERT_EQ(objCount(), 2);
+    EXPECT_TRUE(doc.Selection().IsEmpty());
+    EXPECT_EQ(view().ClickPoints.size(), 1u); // the cut is marked
+    click({0, 200}); // away from any road: nothing
+    EXPECT_EQ(objCount(), 2);
+    rightClick({0, 200});
+    EXPECT_EQ(doc.ToolMode, 0);
+    // The cut is one undo step.
+    ASSERT_TRUE(view().Undo());
+    EXPECT_EQ(objCount(), 1);
+    ASSERT_TRUE(view().Redo());
+    ASSERT_EQ(objCount(), 2);
+
+    run(JoinLinear);
+    EXPECT_EQ(doc.ToolMode, 50);
+    click({0, 300}); // empty paper
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked.back(),
+              QStringLiteral("道路（鉄道・川）の選択ができませんでした。（レイヤーをチェックしてください）"));
+    EXPECT_EQ(doc.ToolMode, 50);
+    click({150, 0});
+    EXPECT_EQ(frame->PromptText(),
+              QStringLiteral("対象となる道路（鉄道・川）（同レイヤー）の接続点に近い部分を左クリック"));
+    ASSERT_EQ(doc.Selection().ObjIds, std::vector<int>{id});
+    click({150, 0}); // the same road again
+    EXPECT_EQ(prompter.asked.back(), QStringLiteral("最初に指定したオブジェクトと同一のものをクリックしています"));
+    EXPECT_EQ(objCount(), 2);
+    click({250, 0});
+    ASSERT_EQ(objCount(), 1);
+    const CLineObj &joined = doc.Unit().objs[0];
+    EXPECT_EQ(joined.MObjID, id);
+    EXPECT_EQ(joined.MObjPnt, (std::vector<CDbPoint>{{0, 0}, {200, 0}, {400, 0}}));
+    EXPECT_EQ(doc.ToolMode, 0);
+    EXPECT_EQ(frame->PromptText(), QStringLiteral("選択モード"));
+    ASSERT_TRUE(view().Undo());
+    EXPECT_EQ(objCount(), 2);
+}
+
+TEST_F(LinearToolsTest, RailwayHasNoAreaForm)
+{
+    run(RailwayTool);
+    view().RoadDrawMode = 5;
+    click({0, 0});
+    click({200, 0});
+    click({200, 200});
+    click({0, 0});
+    EXPECT_EQ(objCount(), 0);
+    run(RiverTool);
+    view().RoadDrawMode = 5;
+    click({0, 0});
+    click({200, 0});
+    click({200, 200});
+    click({0, 0});
+    ASSERT_EQ(objCount(), 1);
+    EXPECT_EQ(doc.Unit().objs[0].MObjDrawType, 4);
+    EXPECT_EQ(doc.Unit().objs[0].MObjPnt.size(), 3u);
+}
+
+} // namespace
