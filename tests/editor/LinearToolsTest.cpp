@@ -91,6 +91,7 @@ protected:
 TEST_F(LinearToolsTest, StraightRoadByTwoClicksIsBandedSelectedAndOneUndoStep)
 {
     doc.PlotInfo().Layers.Layer_Edit2 = 3;
+    doc.PlotInfo().Presets.RoadHabaType = 4; // the widest band
     run(RoadTool);
     EXPECT_EQ(doc.ToolMode, 1);
     click({0, 0});

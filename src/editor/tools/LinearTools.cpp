@@ -5,6 +5,7 @@
 #include "editor/TesmorView.h"
 #include "editor/tools/PolylineTools.h"
 #include "editor/tools/ShapeToolSupport.h"
+#include "geometry/Curves.h"
 #include "geometry/EditOps.h"
 #include "geometry/GeomHelpers.h"
 #include "geometry/ShapeBuilders.h"
