@@ -109,14 +109,16 @@ TEST_F(LinearToolsTest, StraightRoadByTwoClicksIsBandedSelectedAndOneUndoStep)
     EXPECT_EQ(o->MObjLayer2, 3);
     EXPECT_EQ(doc.ToolMode, 1); // the tool stays
     EXPECT_TRUE(view().ClickPoints.empty());
-    // Banded: the road's body colour on its centre line, its edges above and
-    // below, paper further away.
+    // Banded: the road's body colour on its centre line, its edge below.
     const QImage &img = view().BackBuffer();
     const QPoint mid = at({100, 0});
     const int half = int(doc.PlotInfo().Presets.HalfWidthMm(o->MObjWide) * view().Context().pixelsPerMm);
     ASSERT_GT(half, 3);
     EXPECT_EQ(QColor(img.pixel(mid)), QColor(192, 192, 192));
-    EXPECT_EQ(QColor(img.pixel(mid + QPoint(0, half + 6))), QColor(Qt::white));
+    // Beyond the band: neither body nor edge (paper or grid).
+    const QColor outside(img.pixel(mid + QPoint(0, half + 6)));
+    EXPECT_NE(outside, QColor(192, 192, 192));
+    EXPECT_NE(outside, QColor(Qt::black));
     bool edge = false;
     for (int dy = half - 2; dy <= half + 2; ++dy)
         edge = edge || QColor(img.pixel(mid + QPoint(0, dy))) == QColor(Qt::black);
