@@ -325,3 +325,118 @@ TEST_F(LinearToolsTest, RailwayHasNoAreaForm)
 }
 
 } // namespace
+
+#include <QImage>
+
+namespace
+{
+
+// The river's y where it passes x (its centre line as drawn).
+double riverY(const CLineObj &river, double x)
+{
+    const std::vector<CDbPoint> &p = river.MObjPnt;
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const double x0 = std::min(p[i].x, p[i + 1].x), x1 = std::max(p[i].x, p[i + 1].x);
+        if (x >= x0 && x <= x1 && x1 > x0)
+            return p[i].y + (p[i + 1].y - p[i].y) * (x - p[i].x) / (p[i + 1].x - p[i].x);
+    }
+    return 0;
+}
+
+} // namespace
+
+// A small town drawn only through the tools: a grid of streets with a wide
+// main road, a JR line crossing it, a curved private railway, a free-hand
+// river with two bridges, and a tunnel. With TESMOR_SAMPLES_DIR set the
+// drawing is saved there as town.q_v.
+TEST_F(LinearToolsTest, SmallTownDrawnThroughTheTools)
+{
+    LineObjPresets &pr = doc.PlotInfo().Presets;
+    view().Zoom = 1.0;
+    const double px = metresPerPixel();
+    // Streets.
+    pr.RoadHabaType = 1;
+    pr.RoadCenterLine = 0;
+    run(RoadTool);
+    for (double y : {-400.0, -200.0, 200.0, 450.0}) {
+        click({-1100, y});
+        click({1100, y});
+    }
+    for (double x : {-800.0, -450.0, 450.0, 800.0}) {
+        click({x, -600});
+        click({x, 650});
+    }
+    // The main road, wide with a centre line, through the middle.
+    pr.RoadHabaType = 3;
+    pr.RoadCenterLine = 1;
+    click({-1300, 0});
+    click({1300, 0});
+    EXPECT_EQ(objCount(), 9);
+
+    // The JR line crosses the main road at a level crossing.
+    pr.TrainHabaType = 1;
+    pr.TrainType = 0;
+    run(RailwayTool);
+    view().RoadDrawMode = 2;
+    click({-150, -900});
+    click({-150, -300});
+    doubleClick({150, 900});
+    // A private railway in a wide curve.
+    pr.TrainType = 1;
+    view().RoadDrawMode = 1;
+    click({-1300, 550});
+    click({1300, 550});
+    click({0, 800});
+    EXPECT_EQ(objCount(), 11);
+
+    // A river drawn free-hand across the town.
+    pr.RiverHabaType = 2;
+    run(RiverTool);
+    view().RoadDrawMode = 4;
+    QTest::mousePress(vp(), Qt::LeftButton, {}, at({-1400, 320}));
+    const double step = 16 * px;
+    double x = -1400;
+    for (int i = 1; x < 1400; ++i) {
+        x = -1400 + i * step;
+        QTest::mouseMove(vp(), at({x, 320 + 60 * std::sin(x / 250.0)}));
+    }
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, at({x, 320 + 60 * std::sin(x / 250.0)}));
+    ASSERT_EQ(objCount(), 12);
+    const CLineObj river = *selectedObj();
+    EXPECT_EQ(river.MObjDrawType, 3);
+
+    // Two bridges where streets cross the river, and a tunnel on the JR line.
+    pr.BridgeType = 1;
+    pr.BridgeHabaiti = 1.4;
+    run(BridgeTool);
+    for (double bx : {-450.0, 450.0}) {
+        click({bx - 70, riverY(river, bx - 70)});
+        click({bx + 70, riverY(river, bx + 70)});
+    }
+    EXPECT_EQ(doc.Unit().groups.size(), 2);
+    pr.BridgeType = 2;
+    pr.BridgeTunnelType = 2;
+    pr.BridgeNakaColor = 0x808080;
+    click({-150, -850});
+    click({-150, -550});
+    ASSERT_EQ(doc.Unit().groups.size(), 3);
+    EXPECT_EQ(objCount(), 12);
+    // Three bridge sides pairs and tunnel body with two portals.
+    EXPECT_EQ(doc.Unit().lines.size(), 2 + 2 + 3);
+
+    // The town on the screen: the river's colour shows.
+    view().RefreshDrawing();
+    const QImage &img = view().BackBuffer();
+    int water = 0;
+    for (int yy = 0; yy < img.height(); yy += 2)
+        for (int xx = 0; xx < img.width(); xx += 2)
+            water += QColor(img.pixel(xx, yy)) == QColor(117, 255, 255) ? 1 : 0;
+    EXPECT_GT(water, 50);
+    // Kept as a drawing for the picture of the README (exported with
+    // "tesmor --export town.png town.q_v").
+    const QByteArray dir = qgetenv("TESMOR_SAMPLES_DIR");
+    if (!dir.isEmpty()) {
+        QString error;
+        EXPECT_TRUE(doc.SaveFile(QString::fromLocal8Bit(dir) + "/town.q_v", &error)) << error.toStdString();
+    }
+}
