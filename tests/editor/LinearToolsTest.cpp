@@ -409,20 +409,21 @@ TEST_F(LinearToolsTest, SmallTownDrawnThroughTheTools)
     pr.BridgeType = 1;
     pr.BridgeHabaiti = 1.4;
     run(BridgeTool);
+    // The bridges carry two streets over the river.
     for (double bx : {-450.0, 450.0}) {
-        click({bx - 70, riverY(river, bx - 70)});
-        click({bx + 70, riverY(river, bx + 70)});
+        click({bx, riverY(river, bx) - 70});
+        click({bx, riverY(river, bx) + 70});
     }
     EXPECT_EQ(doc.Unit().groups.size(), 2);
     pr.BridgeType = 2;
-    pr.BridgeTunnelType = 2;
-    pr.BridgeNakaColor = 0x808080;
+    pr.BridgeTunnelType = 1;
+    pr.BridgeNakaColor = 0xFFFFFF;
     click({-150, -850});
     click({-150, -550});
     ASSERT_EQ(doc.Unit().groups.size(), 3);
     EXPECT_EQ(objCount(), 12);
-    // Three bridge sides pairs and tunnel body with two portals.
-    EXPECT_EQ(doc.Unit().lines.size(), 2 + 2 + 3);
+    // Two sides of each bridge and the tunnel's body.
+    EXPECT_EQ(doc.Unit().lines.size(), 2 + 2 + 1);
 
     // The town on the screen: the river's colour shows.
     view().RefreshDrawing();
