@@ -2,6 +2,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/MainFrame.h"
 #include "editor/TesmorView.h"
+#include "editor/dialogs/ObjPropModresDg.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -440,4 +444,51 @@ TEST_F(LinearToolsTest, SmallTownDrawnThroughTheTools)
         QString error;
         EXPECT_TRUE(doc.SaveFile(QString::fromLocal8Bit(dir) + "/town.q_v", &error)) << error.toStdString();
     }
+}
+
+TEST_F(LinearToolsTest, PalettesChooseTheModeAndWriteThePresets)
+{
+    run(RoadTool);
+    auto *palette = frame->findChild<CObjPropModresDg *>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(palette->RoundGroup()->isVisible());
+    QTest::mouseClick(palette->ModeRadio(1), Qt::LeftButton);
+    EXPECT_EQ(view().RoadDrawMode, 1);
+    EXPECT_EQ(frame->PromptText(), QStringLiteral("始点、終点、円接点を左クリックでカーブ状オブジェクト設置"));
+    QTest::mouseClick(palette->ModeRadio(2), Qt::LeftButton);
+    EXPECT_EQ(view().RoadDrawMode, 2);
+    EXPECT_TRUE(palette->RoundGroup()->isVisible());
+    QTest::mouseClick(palette->WidthRadio(4), Qt::LeftButton);
+    QTest::mouseClick(palette->EndRadio(3), Qt::LeftButton);
+    QTest::mouseClick(palette->CentreLineCheck(), Qt::LeftButton);
+    const LineObjPresets &pr = doc.PlotInfo().Presets;
+    EXPECT_EQ(pr.RoadHabaType, 4);
+    EXPECT_EQ(pr.RoadTanten, 3);
+    EXPECT_EQ(pr.RoadCenterLine, 1);
+    // The next road takes them.
+    click({0, 0});
+    doubleClick({300, 0});
+    const CLineObj *o = selectedObj();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->MObjWide, 4);
+    EXPECT_EQ(o->MObjFlg2, 3);
+    EXPECT_EQ(o->MObjFlg1, 1);
+
+    // The railway palette has no area form.
+    run(RailwayTool);
+    palette = frame->findChild<CObjPropModresDg *>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_FALSE(palette->ModeRadio(5)->isVisible());
+    QTest::mouseClick(palette->TrainRadio(2), Qt::LeftButton);
+    EXPECT_EQ(pr.TrainType, 2);
+
+    run(BridgeTool);
+    auto *bridge = frame->findChild<CBridgeDg *>();
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_FALSE(bridge->FormRadio(1)->isVisible());
+    QTest::mouseClick(bridge->TunnelRadio(), Qt::LeftButton);
+    EXPECT_EQ(pr.BridgeType, 2);
+    EXPECT_TRUE(bridge->FormRadio(1)->isVisible());
+    QTest::mouseClick(bridge->FormRadio(3), Qt::LeftButton);
+    EXPECT_EQ(pr.BridgeTunnelType, 3);
 }
