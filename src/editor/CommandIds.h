@@ -94,6 +94,9 @@ inline constexpr int RoundedRect = 32912;
 inline constexpr int Balloon = 32930;
 inline constexpr int CutLinear = 32875;
 inline constexpr int JoinLinear = 32934;
+inline constexpr int BulkRoads = 32877;
+inline constexpr int BulkRailways = 32878;
+inline constexpr int BulkRivers = 32879;
 
 // Tools menu
 inline constexpr int EnclosedMove = 32860;

@@ -106,6 +106,9 @@ const CommandInfo kCommands[] = {
     {Balloon, T("吹き出し(&H)..."), T("吹き出し"), T("３点クリックで吹き出しを作成"), "balloon", 48, true},
     {CutLinear, T("道路・鉄道・川の切断(&S)"), nullptr, nullptr, nullptr, 43, true},
     {JoinLinear, T("道路・鉄道・川の結合(&D)"), nullptr, nullptr, nullptr, 50, true},
+    {BulkRoads, T("選択道路一括変更...")},
+    {BulkRailways, T("選択鉄道一括変更...")},
+    {BulkRivers, T("選択河川一括変更...")},
 
     // Tools
     {EnclosedMove, T("囲った内容を移動(&V)..."), nullptr, nullptr, nullptr, 30, true},

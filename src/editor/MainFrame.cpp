@@ -15,8 +15,10 @@
 #include "editor/TesmorView.h"
 #include "editor/ToolCommands.h"
 #include "editor/ToolPanel.h"
+#include "editor/dialogs/LinearPalettes.h"
 #include "editor/dialogs/ShapePalettes.h"
 #include "editor/ViewZoom.h"
+#include "editor/tools/LinearTools.h"
 #include "editor/tools/MeasureTool.h"
 #include "model/TesmorDoc.h"
 #include "platform/AppPaths.h"
@@ -161,6 +163,7 @@ void CMainFrame::RegisterFrameCommands()
     m_layers->EditLayerChanged = [this] { m_tools->ShowLayerName(); };
     for (int mode = 30; mode <= 34; ++mode)
         m_view->SetController(mode, std::make_unique<RegionTool>(mode, m_prompter));
+    RegisterLinearTools(*m_view, m_prompter);
     c.SetHandler(DeleteTool, [this] {
         m_view->DeleteSelection();
         SetPrompt(QString());
@@ -318,6 +321,10 @@ void CMainFrame::CreateStatusBar()
         m_view->viewport()->update();
     });
     m_tools->EditShapeStyle = [this](int lineId) { return EditShapeStyleModal(m_doc, *m_view, m_store, lineId, this); };
+    RegisterLinearPalettes(*m_palettes, m_doc, *m_view, m_store, [this] { m_tools->RefreshPropertyDisplay(); });
+    m_tools->EditLinearObject = [this](int objId) { return EditLinearObjectModal(m_doc, *m_view, objId, this); };
+    for (int kind = 0; kind < 3; ++kind)
+        m_commands->SetHandler(CommandId::BulkRoads + kind, [this, kind] { BulkChangeLinear(m_doc, *m_view, kind, this); });
 }
 
 void CMainFrame::LoadBarLayout()

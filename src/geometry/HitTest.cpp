@@ -472,6 +472,16 @@ bool SelectAtPoint(const CVokUnit &unit, CVokSelection &sel, const CPlotInfo &pl
            picker.Images(sel);
 }
 
+int LineObjAt(const CVokUnit &unit, const CPlotInfo &plot, const CDbPoint &click, const DrawContext &ctx,
+              const Tolerances &tol)
+{
+    CVokSelection found;
+    const Picker picker(unit, plot, ctx, ctx.Map(click), false, Previous{}, tol);
+    if (!picker.Objs(found, false) || found.ObjIds.empty())
+        return -1;
+    return unit.FindObj(found.ObjIds.front());
+}
+
 bool HitTestSelection(CVokUnit &unit, CVokSelection &sel, const CDbPoint &clickPt, const DrawContext &ctx,
                       int keyFlags, const Tolerances &tol)
 {

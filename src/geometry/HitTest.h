@@ -37,6 +37,12 @@ struct Tolerances
 bool SelectAtPoint(const CVokUnit &unit, CVokSelection &sel, const CPlotInfo &plot, const CDbPoint &click,
                    const DrawContext &ctx, int keyFlags, bool next, const Tolerances &tol = {});
 
+// The index of the road, railway or river under the click on the editing
+// layer (the object whose centre line lies nearest within its drawn width),
+// or -1.
+int LineObjAt(const CVokUnit &unit, const CPlotInfo &plot, const CDbPoint &click, const DrawContext &ctx,
+              const Tolerances &tol = {});
+
 // True when the click grabbed a handle of the single selected object (its
 // DragMode and DragIndex are set), lies on a selected object, or removed one
 // from the selection (additive click). False: go on with SelectAtPoint.
