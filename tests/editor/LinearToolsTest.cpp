@@ -8,6 +8,8 @@
 #include "platform/UiPrompter.h"
 #include "test_env.h"
 
+#include "ToolFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,52 +29,9 @@ using namespace CommandId;
 
 // The main window with the road, railway and river tools, driven by mouse
 // events on the view.
-class LinearToolsTest : public ::testing::Test
+class LinearToolsTest : public ToolFixture
 {
 protected:
-    QString ini = TestEnv::freshDir("lineartools") + "/Tesmor.ini";
-    std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(ini);
-    CTesmorDoc doc;
-    ScriptedPrompter prompter;
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        doc.NewDocument();
-        // Clicks snap to a 10 m grid, so that they land on whole map points.
-        doc.Grid().GridVisible = 1;
-        doc.Grid().GridKyutyaku = 1;
-        doc.Grid().GridW = doc.Grid().GridD = 10;
-        frame = std::make_unique<CMainFrame>(doc, *store, prompter);
-        frame->resize(1100, 760);
-        frame->show();
-        QApplication::processEvents();
-        view().RefreshDrawing();
-    }
-
-    CTesmorView &view() { return *frame->View(); }
-    QWidget *vp() { return view().viewport(); }
-    void run(int id) { frame->Commands()->Run(id); }
-    QPoint at(CDbPoint p) { return view().Context().Map(p); }
-    double metresPerPixel() { return 1.0 / view().Context().unitsX; }
-
-    void click(CDbPoint p) { QTest::mouseClick(vp(), Qt::LeftButton, {}, at(p)); }
-    void rightClick(CDbPoint p)
-    {
-        QTest::mousePress(vp(), Qt::RightButton, {}, at(p));
-        QTimer::singleShot(0, [] {
-            if (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
-        });
-        QTest::mouseRelease(vp(), Qt::RightButton, {}, at(p));
-    }
-    void doubleClick(CDbPoint p)
-    {
-        click(p);
-        QTest::mouseDClick(vp(), Qt::LeftButton, {}, at(p));
-        QTest::mouseRelease(vp(), Qt::LeftButton, {}, at(p));
-    }
-
     const CLineObj *selectedObj()
     {
         const CVokSelection &sel = doc.Selection();
