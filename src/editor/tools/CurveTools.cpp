@@ -91,19 +91,9 @@ void FreeCurveTool::Press(CTesmorView &view, const ToolInput &in)
 
 void FreeCurveTool::Move(CTesmorView &view, const ToolInput &in)
 {
-    if (!m_drawing || view.ClickPoints.empty() || !(in.keyFlags & HitTest::kLeft))
-        return;
     // The pointer itself, not snapped to the grid.
-    const QPoint at = in.rawClient;
-    const int grip = view.Tolerances().grip;
-    if (std::abs(at.x() - m_lastClient.x()) < grip && std::abs(at.y() - m_lastClient.y()) < grip)
-        return;
-    if (int(view.ClickPoints.size()) >= Shapes::kMaxFreePoints) {
+    if (m_drawing && ShapeTool::SampleFreehand(view, in, m_lastClient) == ShapeTool::FreehandStep::Full)
         Finish(view, in);
-        return;
-    }
-    view.ClickPoints.push_back(view.Context().Unmap(QPointF(at)));
-    m_lastClient = at;
 }
 
 void FreeCurveTool::Release(CTesmorView &view, const ToolInput &in)

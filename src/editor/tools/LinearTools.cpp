@@ -180,18 +180,8 @@ void LinearObjectTool::Press(CTesmorView &view, const ToolInput &in)
 
 void LinearObjectTool::Move(CTesmorView &view, const ToolInput &in)
 {
-    if (!m_drawing || view.ClickPoints.empty() || !(in.keyFlags & HitTest::kLeft))
-        return;
-    const QPoint at = in.rawClient;
-    const int grip = view.Tolerances().grip;
-    if (std::abs(at.x() - m_lastClient.x()) < grip && std::abs(at.y() - m_lastClient.y()) < grip)
-        return;
-    if (int(view.ClickPoints.size()) >= Shapes::kMaxFreePoints) {
-        FinishFreehand(view, view.Context().Unmap(QPointF(at)));
-        return;
-    }
-    view.ClickPoints.push_back(view.Context().Unmap(QPointF(at)));
-    m_lastClient = at;
+    if (m_drawing && ShapeTool::SampleFreehand(view, in, m_lastClient) == ShapeTool::FreehandStep::Full)
+        FinishFreehand(view, view.Context().Unmap(QPointF(in.rawClient)));
 }
 
 void LinearObjectTool::Release(CTesmorView &view, const ToolInput &in)

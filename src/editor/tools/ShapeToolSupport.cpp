@@ -2,12 +2,16 @@
 
 #include "editor/TesmorView.h"
 #include "geometry/GeomHelpers.h"
+#include "geometry/HitTest.h"
+#include "geometry/ShapeBuilders.h"
 #include "model/TesmorDoc.h"
 #include "render/LayerSpan.h"
 #include "render/ObjectRenderers.h"
 
 #include <QCoreApplication>
 #include <QPainter>
+
+#include <cstdlib>
 
 namespace ShapeTool {
 
@@ -123,6 +127,21 @@ std::vector<CDbPoint> PointsToCursor(const CTesmorView &view)
     std::vector<CDbPoint> pts = view.ClickPoints;
     pts.push_back(view.CursorPoint);
     return pts;
+}
+
+FreehandStep SampleFreehand(CTesmorView &view, const ToolInput &in, QPoint &lastClient)
+{
+    if (view.ClickPoints.empty() || !(in.keyFlags & HitTest::kLeft))
+        return FreehandStep::Ignored;
+    const QPoint at = in.rawClient;
+    const int grip = view.Tolerances().grip;
+    if (std::abs(at.x() - lastClient.x()) < grip && std::abs(at.y() - lastClient.y()) < grip)
+        return FreehandStep::Ignored;
+    if (int(view.ClickPoints.size()) >= Shapes::kMaxFreePoints)
+        return FreehandStep::Full;
+    view.ClickPoints.push_back(view.Context().Unmap(QPointF(at)));
+    lastClient = at;
+    return FreehandStep::Added;
 }
 
 } // namespace ShapeTool

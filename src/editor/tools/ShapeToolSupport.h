@@ -45,4 +45,10 @@ void PaintGuide(CTesmorView &view, QPainter &p, const std::vector<CDbPoint> &pts
 // The collected points and the cursor.
 std::vector<CDbPoint> PointsToCursor(const CTesmorView &view);
 
+// One mouse move of a free-hand drag (left button held): the unsnapped
+// pointer becomes a new point once it is the grip size away from the last
+// one on an axis. Full: the points reached their limit, the stroke ends.
+enum class FreehandStep { Ignored, Added, Full };
+FreehandStep SampleFreehand(CTesmorView &view, const ToolInput &in, QPoint &lastClient);
+
 } // namespace ShapeTool
