@@ -1,5 +1,6 @@
 #include "editor/PropertyPreview.h"
 
+#include "geometry/LineObjEdit.h"
 #include "model/PlotInfo.h"
 #include "model/TesmorDoc.h"
 #include "model/VokText.h"
@@ -49,31 +50,7 @@ CLineObj linearFromPresets(const LineObjPresets &p, int kind)
 {
     CLineObj o;
     o.MObjType = kind;
-    switch (kind) {
-    case CLineObj::Road:
-        o.MObjWide = p.RoadHabaType;
-        o.MObjFlg1 = p.RoadCenterLine;
-        o.MObjFlg2 = p.RoadTanten;
-        o.MObjColor = p.RoadColor;
-        o.MObjHuchi = p.RoadHuchi;
-        o.MObjHuchiColor = p.RoadHuchiColor;
-        break;
-    case CLineObj::Railway:
-        o.MObjWide = p.TrainHabaType;
-        o.MObjFlg1 = p.TrainType;
-        o.MObjFlg2 = p.TrainTanten;
-        o.MObjColor = p.TrainColor;
-        o.MObjHuchi = 0;
-        o.MObjHuchiColor = 0;
-        break;
-    default:
-        o.MObjWide = p.RiverHabaType;
-        o.MObjFlg2 = p.RiverTanten;
-        o.MObjColor = p.RiverColor;
-        o.MObjHuchi = p.RiverHuchi;
-        o.MObjHuchiColor = p.RiverHuchiColor;
-        break;
-    }
+    LineObjEdit::ApplyStyle(o, LineObjEdit::PresetStyle(kind, p));
     return o;
 }
 

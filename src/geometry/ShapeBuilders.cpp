@@ -168,6 +168,22 @@ std::optional<CVokLine> MakeEllipticArc(const CDbPoint &centre, const CDbPoint &
     return s;
 }
 
+namespace {
+
+// An open curve from the points of a curve routine: its points, then the
+// last of its second list; unfilled, without end marks.
+CVokLine openCurve(std::vector<CDbPoint> a, const std::vector<CDbPoint> &b, const CPlotInfo &plot)
+{
+    CVokLine s = NewShape(Polyline, plot);
+    noFill(s);
+    s.MLineTanten = 0;
+    s.MLinePnt = std::move(a);
+    s.MLinePnt.push_back(b.back());
+    return s;
+}
+
+} // namespace
+
 std::optional<CVokLine> MakeSpline(const std::vector<CDbPoint> &clicks, const CPlotInfo &plot)
 {
     if (clicks.size() < 2 || allSame(clicks))
@@ -179,12 +195,7 @@ std::optional<CVokLine> MakeSpline(const std::vector<CDbPoint> &clicks, const CP
     std::vector<CDbPoint> a, b;
     if (!Curves::SplinePoints(input, a, b, kCurveSteps) || !finite(a) || !finite(b))
         return std::nullopt;
-    CVokLine s = NewShape(Polyline, plot);
-    noFill(s);
-    s.MLineTanten = 0;
-    s.MLinePnt = std::move(a);
-    s.MLinePnt.push_back(b.back());
-    return s;
+    return openCurve(std::move(a), b, plot);
 }
 
 std::optional<CVokLine> MakeBezier(const std::vector<CDbPoint> &input, const CPlotInfo &plot)
@@ -194,12 +205,7 @@ std::optional<CVokLine> MakeBezier(const std::vector<CDbPoint> &input, const CPl
     std::vector<CDbPoint> a, b;
     if (!Curves::BezierPoints(input, a, b) || !finite(a) || !finite(b))
         return std::nullopt;
-    CVokLine s = NewShape(Polyline, plot);
-    noFill(s);
-    s.MLineTanten = 0;
-    s.MLinePnt = std::move(a);
-    s.MLinePnt.push_back(b.back());
-    return s;
+    return openCurve(std::move(a), b, plot);
 }
 
 std::optional<CVokLine> MakeSmoothPolygon(const std::vector<CDbPoint> &clicks, const CPlotInfo &plot)
