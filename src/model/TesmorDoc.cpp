@@ -390,6 +390,11 @@ QString CTesmorDoc::CopyFilePath() const
     return UtilityFilePath("vokitizi.txt", m_store && m_store->Read(SettingsKeys::Utility::path_itizi_flg));
 }
 
+QString CTesmorDoc::QuotationFilePath() const
+{
+    return UtilityFilePath("voktex.txt", m_store && m_store->Read(SettingsKeys::Utility::path_inyou_flg));
+}
+
 void CTesmorDoc::ApplyFormatFile()
 {
     namespace P = SettingsKeys::PlotMenu;

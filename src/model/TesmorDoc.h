@@ -95,6 +95,8 @@ public:
     // Files beside the program, or in the settings folder when their options say so.
     QString BackupFilePath() const;
     QString CopyFilePath() const;
+    // The quotation file of the text palettes ("voktex.txt").
+    QString QuotationFilePath() const;
 
     // Gives the document-level settings (plot, grid and default font) back to
     // the settings store when the main window closes.
