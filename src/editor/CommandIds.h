@@ -97,6 +97,8 @@ inline constexpr int JoinLinear = 32934;
 inline constexpr int BulkRoads = 32877;
 inline constexpr int BulkRailways = 32878;
 inline constexpr int BulkRivers = 32879;
+inline constexpr int BulkShapes = 32876;
+inline constexpr int DrawLikeSelection = 32914;
 
 // Tools menu
 inline constexpr int EnclosedMove = 32860;

@@ -109,6 +109,8 @@ const CommandInfo kCommands[] = {
     {BulkRoads, T("選択道路一括変更...")},
     {BulkRailways, T("選択鉄道一括変更...")},
     {BulkRivers, T("選択河川一括変更...")},
+    {BulkShapes, T("選択線種一括変更...")},
+    {DrawLikeSelection, T("選択物のプロパティで作図する")},
 
     // Tools
     {EnclosedMove, T("囲った内容を移動(&V)..."), nullptr, nullptr, nullptr, 30, true},

@@ -16,14 +16,12 @@ using namespace CommandId;
 
 namespace {
 
-// Commands of other tools that the menu offers once they exist: the bulk
-// changes of shapes, roads, railways and rivers, drawing with a linear
-// object's settings, and the text conversions.
-constexpr int kBulkShapes = 32876;
-constexpr int kBulkRoads = 32877;
-constexpr int kBulkRailways = 32878;
-constexpr int kBulkRivers = 32879;
-constexpr int kDrawLikeSelection = 32914;
+constexpr int kBulkShapes = BulkShapes;
+constexpr int kBulkRoads = BulkRoads;
+constexpr int kBulkRailways = BulkRailways;
+constexpr int kBulkRivers = BulkRivers;
+constexpr int kDrawLikeSelection = DrawLikeSelection;
+// The text conversions, offered once the text tools register them.
 constexpr int kToPlainText = 32923;
 constexpr int kToDecoratedText = 32927;
 

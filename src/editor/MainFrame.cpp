@@ -325,6 +325,9 @@ void CMainFrame::CreateStatusBar()
     m_tools->EditLinearObject = [this](int objId) { return EditLinearObjectModal(m_doc, *m_view, objId, this); };
     for (int kind = 0; kind < 3; ++kind)
         m_commands->SetHandler(CommandId::BulkRoads + kind, [this, kind] { BulkChangeLinear(m_doc, *m_view, kind, this); });
+    m_commands->SetHandler(CommandId::BulkShapes, [this] { BulkChangeShapes(m_doc, *m_view, m_store, this); });
+    m_commands->SetHandler(CommandId::DrawLikeSelection,
+                           [this] { DrawLikeSelectedLinear(m_doc, *m_view, m_store, *m_palettes); });
 }
 
 void CMainFrame::LoadBarLayout()

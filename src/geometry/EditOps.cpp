@@ -375,6 +375,19 @@ void SetLineColour(CVokUnit &unit, const CVokSelection &sel, int32_t colour)
     forSelectedTexts(unit, sel, [&](CVokText &t) { t.MTextFontMenu.m_Color = colour; });
 }
 
+void SetShapeLineStyle(CVokUnit &unit, const CVokSelection &sel, const PlotKindStyle &style, int arrowWidth)
+{
+    forSelectedShapes(unit, sel, [&](CVokLine &s) {
+        s.MLineColor = style.Color;
+        s.MLineLineT = style.LineType;
+        s.MLineWide = style.LineWide;
+        if (s.MLineType == 0) {
+            s.MLineTanten = style.LineTanten;
+            s.MLineYaWide = arrowWidth;
+        }
+    });
+}
+
 void SetFillColour(CVokUnit &unit, const CVokSelection &sel, int32_t colour)
 {
     forSelectedShapes(unit, sel, [&](CVokLine &s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PlotInfo.h"
 #include "model/VokImage.h"
 #include "model/VokSelection.h"
 
@@ -62,6 +63,10 @@ void CopyLayerContents(CVokUnit &unit, int fromGroup, int fromLayer, int toGroup
 // Styles; "selected shapes" include the member shapes of selected groups,
 // "selected texts" the member texts.
 void SetLineColour(CVokUnit &unit, const CVokSelection &sel, int32_t colour);
+// The bulk line change: the selected shapes take the line colour, line type
+// and width class of a style; straight lines also its end form and the
+// arrow size.
+void SetShapeLineStyle(CVokUnit &unit, const CVokSelection &sel, const PlotKindStyle &style, int arrowWidth);
 // Filled shapes whose fill is not white take the colour; white stays white.
 void SetFillColour(CVokUnit &unit, const CVokSelection &sel, int32_t colour);
 void ClearFill(CVokUnit &unit, const CVokSelection &sel);

@@ -451,3 +451,84 @@ TEST_F(LinearToolsTest, PalettesChooseTheModeAndWriteThePresets)
     QTest::mouseClick(bridge->FormRadio(3), Qt::LeftButton);
     EXPECT_EQ(pr.BridgeTunnelType, 3);
 }
+
+namespace
+{
+
+TEST_F(LinearToolsTest, DrawingWithASelectedRiversPropertiesStartsTheRiverToolInItsMode)
+{
+    CLineObj river;
+    river.MObjID = doc.Unit().NewObjId();
+    river.MObjType = CLineObj::River;
+    river.MObjDrawType = 3; // free-hand
+    river.MObjPnt = {{0, 0}, {50, 20}, {100, 0}};
+    river.MObjWide = 1;
+    river.MObjColor = 0x123456;
+    river.MObjHuchi = 1;
+    river.MObjHuchiColor = 0x654321;
+    doc.Unit().objs.Append(std::move(river));
+    doc.Selection().Clear();
+    doc.Selection().Add(doc.Selection().ObjIds, doc.Unit().objs[0].MObjID);
+
+    run(DrawLikeSelection);
+    EXPECT_EQ(doc.ToolMode, 3);
+    EXPECT_TRUE(doc.Selection().IsEmpty());
+    EXPECT_EQ(view().RoadDrawMode, 4);
+    EXPECT_EQ(frame->PromptText(), QStringLiteral("左クリックドラッグでフリー描画し、滑らかにつないだ曲線設置"));
+    const LineObjPresets &pr = doc.PlotInfo().Presets;
+    EXPECT_EQ(pr.RiverHabaType, 1);
+    EXPECT_EQ(pr.RiverColor, 0x123456);
+    EXPECT_EQ(pr.RiverHuchi, 1);
+    EXPECT_EQ(pr.RiverHuchiColor, 0x654321);
+    auto *palette = frame->findChild<CObjPropModresDg *>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->ModeRadio(4)->isChecked());
+    EXPECT_TRUE(palette->WidthRadio(1)->isChecked());
+}
+
+TEST_F(LinearToolsTest, BulkLineChangeOfShapesKeepsEndFormsToStraightLines)
+{
+    CVokUnit &unit = doc.Unit();
+    for (int type : {0, 2}) { // a straight line and a rectangle
+        CVokLine s;
+        s.MLineID = unit.NewLineId();
+        s.MLineType = type;
+        s.MLinePnt = {{0, 0}, {40, 30}};
+        s.MLineTanten = 0;
+        s.MLineWide = 1;
+        unit.lines.Append(std::move(s));
+        doc.Selection().Add(doc.Selection().LineIds, unit.lines[unit.lines.size() - 1].MLineID);
+    }
+    PlotKindStyle &set0 = doc.PlotInfo().KindStyles[0];
+    set0.Color = 0x0000FF;
+    set0.LineType = 2;
+    set0.LineWide = 5;
+    set0.LineTanten = 3;
+
+    // Cancel changes nothing and leaves no undo step.
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            static_cast<QDialog *>(w)->reject();
+    });
+    run(BulkShapes);
+    EXPECT_EQ(unit.lines[0].MLineWide, 1);
+    EXPECT_FALSE(view().History().CanUndo());
+
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            static_cast<QDialog *>(w)->accept();
+    });
+    run(BulkShapes);
+    for (size_t i = 0; i < 2; ++i) {
+        const CVokLine &s = unit.lines[i];
+        EXPECT_EQ(s.MLineColor, 0x0000FF);
+        EXPECT_EQ(s.MLineLineT, 2);
+        EXPECT_EQ(s.MLineWide, 5);
+        EXPECT_EQ(s.MLineTanten, s.MLineType == 0 ? 3 : 0) << "shape type " << s.MLineType;
+    }
+    ASSERT_TRUE(view().Undo());
+    EXPECT_EQ(doc.Unit().lines[0].MLineWide, 1);
+    EXPECT_FALSE(view().History().CanUndo());
+}
+
+} // namespace

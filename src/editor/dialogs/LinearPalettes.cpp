@@ -1,11 +1,15 @@
 #include "editor/dialogs/LinearPalettes.h"
 
+#include "editor/CommandIds.h"
+#include "editor/EditorCommands.h"
 #include "editor/PaletteSlots.h"
 #include "editor/TesmorView.h"
 #include "editor/dialogs/ObjPropModresDg.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsStore.h"
 #include "render/LayerSpan.h"
+
+#include <algorithm>
 
 void RegisterLinearPalettes(CPaletteSlots &palettes, CTesmorDoc &doc, CTesmorView &view, SettingsStore &store,
                             std::function<void()> styleChanged)
@@ -70,5 +74,41 @@ bool BulkChangeLinear(CTesmorDoc &doc, CTesmorView &view, int kind, QWidget *par
     view.PushUndoSnapshot();
     LineObjEdit::ApplyStyleGroups(doc.Unit(), sel.ObjIds, kind, dlg.Style(), dlg.CheckedGroups());
     view.DrawingChanged(SpanOfSelection(doc.Unit(), sel));
+    return true;
+}
+
+bool DrawLikeSelectedLinear(CTesmorDoc &doc, CTesmorView &view, SettingsStore &store, CPaletteSlots &palettes)
+{
+    CVokSelection &sel = doc.Selection();
+    if (sel.Count != 1 || sel.ObjIds.size() != 1 || !view.Commands())
+        return false;
+    const int i = doc.Unit().FindObj(sel.ObjIds.front());
+    if (i < 0)
+        return false;
+    const CLineObj &o = doc.Unit().objs[i];
+    const int kind = std::clamp(o.MObjType, 0, 2);
+    // Stored draw types 0-4 are straight, arc, zigzag, free-hand and area;
+    // the tool numbers free-hand 4 and area 5.
+    const int drawType = o.MObjDrawType;
+    const int mode = drawType == 3 ? 4 : drawType == 4 ? 5 : std::clamp(drawType, 0, 2);
+    // A new object starts level: the grade-separation flag is not a preset.
+    LineObjEdit::LineObjStyle style = LineObjEdit::StyleOf(o);
+    if (drawType == 4) // an area carries no width, ends nor marking of its own
+        style = [&] {
+            LineObjEdit::LineObjStyle preset = LineObjEdit::PresetStyle(kind, doc.PlotInfo().Presets);
+            preset.colour = style.colour;
+            preset.edge = style.edge;
+            preset.edgeColour = style.edgeColour;
+            return preset;
+        }();
+    sel.Clear();
+    view.ClickPoints.clear();
+    LineObjEdit::StorePresetStyle(kind, style, doc.PlotInfo().Presets);
+    doc.PlotInfo().SaveToRegistry(store);
+    view.Commands()->Run(CommandId::RoadTool + kind);
+    if (auto *palette = qobject_cast<CObjPropModresDg *>(palettes.Palette(PaletteSlot::LinearObject)))
+        palette->SetDrawMode(mode);
+    else
+        view.RoadDrawMode = mode;
     return true;
 }

@@ -21,3 +21,9 @@ bool EditLinearObjectModal(CTesmorDoc &doc, CTesmorView &view, int objId, QWidge
 // The bulk change of the selected objects of a kind (0 road, 1 railway,
 // 2 river): with one object selected its own dialog opens instead. True on OK.
 bool BulkChangeLinear(CTesmorDoc &doc, CTesmorView &view, int kind, QWidget *parent);
+
+// Drawing with the selected object's properties: the one selected road,
+// railway or river gives its style to the presets of its kind, and that
+// kind's tool starts in the object's drawing mode. False when the selection
+// is not one linear object.
+bool DrawLikeSelectedLinear(CTesmorDoc &doc, CTesmorView &view, SettingsStore &store, CPaletteSlots &palettes);

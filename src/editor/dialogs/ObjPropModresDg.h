@@ -46,6 +46,8 @@ public:
     SettingsStore *Store = nullptr;
 
     QRadioButton *ModeRadio(int roadDrawMode) const;
+    // Tool use: chooses a drawing mode as its radio button does.
+    void SetDrawMode(int roadDrawMode) { chooseMode(roadDrawMode); }
     QRadioButton *WidthRadio(int widthClass) const { return m_width[size_t(widthClass)]; }
     QRadioButton *EndRadio(int ends) const { return m_ends[size_t(ends)]; }
     QCheckBox *ChangeCheck(int group) const; // by StyleGroup bit

@@ -4,7 +4,9 @@
 #include "editor/TesmorView.h"
 #include "editor/dialogs/LinePropSetDg.h"
 #include "editor/dialogs/NisenDlg.h"
+#include "geometry/EditOps.h"
 #include "model/TesmorDoc.h"
+#include "render/LayerSpan.h"
 
 #include <QWidget>
 
@@ -39,5 +41,20 @@ bool EditShapeStyleModal(CTesmorDoc &doc, CTesmorView &view, SettingsStore &stor
         return false;
     doc.Unit().lines[j].ApplyKindStyle(copy);
     doc.SetModified(true);
+    return true;
+}
+
+bool BulkChangeShapes(CTesmorDoc &doc, CTesmorView &view, SettingsStore &store, QWidget *parent)
+{
+    if (doc.Selection().IsEmpty())
+        return false;
+    CPlotInfo copy = doc.PlotInfo();
+    CLinePropSetDg dlg(copy, 0, &store, CLinePropSetDg::Use::Modal, parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    view.PushUndoSnapshot();
+    EditOps::SetShapeLineStyle(doc.Unit(), doc.Selection(), copy.KindStyles[0], copy.PlotLineYaWide);
+    doc.SetModified(true);
+    view.DrawingChanged(SpanOfSelection(doc.Unit(), doc.Selection()));
     return true;
 }
