@@ -49,7 +49,7 @@ void BM_FinishRoadToRepaint(benchmark::State &state)
     frame.Commands()->Run(CommandId::RoadTool);
     QWidget *vp = view.viewport();
     const QPoint a(vp->width() / 3, vp->height() / 2), b(2 * vp->width() / 3, vp->height() / 3);
-    const size_t before = doc.Unit().objs.size();
+    const int before = int(doc.Unit().objs.size());
     for (auto _ : state) {
         state.PauseTiming();
         sendClick(vp, a);
