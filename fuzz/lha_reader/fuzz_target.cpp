@@ -1,5 +1,7 @@
-// Arbitrary bytes through the LHA member reader, and through a write and
-// read-back round trip that must give the same bytes.
+// Arbitrary bytes through the LHA member reader, straight through the
+// -lh4- to -lh7- decoder, and through a write and read-back round trip that
+// must give the same bytes.
+#include "platform/LhDecoder.h"
 #include "platform/LhaArchive.h"
 
 #include <cstddef>
@@ -15,6 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const LhaReadResult result = LhaReadMember(bytes, member, 4 * 1024 * 1024, out);
     if (result != LhaReadResult::Ok && !out.isEmpty())
         std::abort();
+    if (result == LhaReadResult::Ok && out.size() > 4 * 1024 * 1024)
+        std::abort();
+
+    // The decoder alone: the first byte picks the window, the next two the
+    // length (in units of 16 bytes), the rest is the packed data.
+    if (size >= 3) {
+        static const int kWindows[] = {12, 13, 15, 16};
+        const int window = kWindows[data[0] & 3];
+        const qsizetype length = qsizetype(data[1] | data[2] << 8) * 16;
+        const LhDecodeResult decoded = LhDecode(QByteArrayView(bytes).sliced(3), window, length, out);
+        if (decoded == LhDecodeResult::Ok ? out.size() != length : !out.isEmpty())
+            std::abort();
+    }
 
     QByteArray archive;
     if (!LhaWriteSingle(member, bytes, archive))

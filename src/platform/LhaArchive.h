@@ -5,10 +5,11 @@
 
 // LHA archives holding one member: the packed form of documents.
 //
-// Reading goes through liblhasa but extracts only the one member asked for,
-// into memory; the member's stored path is only compared, never used to name
-// a file. The length and the CRC-16 of the extracted bytes are checked here
-// (liblhasa checks neither). Writing is our own: one member under a level-2
+// Reading walks the headers (levels 0 to 3) and extracts only the one member
+// asked for, into memory; the member's stored path is only compared, never
+// used to name a file. Stored members and -lh4- to -lh7- are decoded here;
+// the older methods go through liblhasa. The length and the CRC-16 of the
+// extracted bytes are checked. Writing is our own: one member under a level-2
 // header, compressed with -lh5- or stored (-lh0-) when that is not smaller.
 
 enum class LhaReadResult {

@@ -1,117 +1,180 @@
-// Reading the one expected member of an LHA archive through liblhasa.
+// Reading the one expected member of an LHA archive: our own header walk
+// (levels 0 to 3) and decoder (-lh0-, -lz4-, -lh4- to -lh7-); members of the
+// older methods go through liblhasa.
 #include "platform/Crc16.h"
+#include "platform/LhDecoder.h"
 #include "platform/LhaArchive.h"
+#include "platform/LhaLhasaReader.h"
 #include "platform/TextCodec.h"
 #include "platform/VectorState.h"
 
-#include <lha_reader.h>
-
 #include <algorithm>
-#include <climits>
-#include <cstring>
-#include <memory>
+#include <cstdint>
 
 namespace {
 
-// liblhasa reads through callbacks; this source serves a byte array.
-struct MemorySource {
-    const char *data;
-    size_t size;
-    size_t pos;
-};
-
-int SourceRead(void *handle, void *buf, size_t len)
-{
-    auto *s = static_cast<MemorySource *>(handle);
-    const size_t n = std::min({len, s->size - s->pos, size_t(INT_MAX)});
-    std::memcpy(buf, s->data + s->pos, n);
-    s->pos += n;
-    return int(n);
-}
-
-// A skip past the end must fail: liblhasa's fallback skip would spin on a
-// source that keeps reporting zero bytes read.
-int SourceSkip(void *handle, size_t bytes)
-{
-    auto *s = static_cast<MemorySource *>(handle);
-    if (bytes > s->size - s->pos) {
-        s->pos = s->size;
-        return 0;
-    }
-    s->pos += bytes;
-    return 1;
-}
-
-const LHAInputStreamType kMemorySourceType = {SourceRead, SourceSkip, nullptr};
-
-struct StreamFree {
-    void operator()(LHAInputStream *s) const { lha_input_stream_free(s); }
-};
-struct ReaderFree {
-    void operator()(LHAReader *r) const { lha_reader_free(r); }
-};
-
 // Every header takes at least this many bytes, so this bounds the walk too.
 constexpr int kMaxHeaders = 65536;
-constexpr size_t kChunk = 256 * 1024;
-constexpr size_t kFirstAllocation = 16 * 1024 * 1024;
 
 unsigned Le16(const uint8_t *p)
 {
     return unsigned(p[0]) | unsigned(p[1]) << 8;
 }
 
-unsigned Le32(const uint8_t *p)
+quint32 Le32(const uint8_t *p)
 {
-    return Le16(p) | Le16(p + 2) << 16;
+    return Le16(p) | quint32(Le16(p + 2)) << 16;
 }
 
-// The folder and file name exactly as stored in the header's raw bytes.
-// liblhasa hands out a cleaned path ("../" removed, upper case folded), which
-// must not decide whether this is the member asked for.
-bool StoredPath(const LHAFileHeader *h, QByteArray &folder, QByteArray &name)
+struct Member {
+    QByteArrayView method;
+    quint32 length = 0;
+    quint16 crc = 0;
+    QByteArray name;
+    QByteArray folder;
+    qsizetype dataAt = 0;
+    qint64 dataSize = 0; // as the header states it; may run past the archive
+};
+
+enum class HeaderRead { Ok, End, Bad };
+
+// The extension headers of levels 1 to 3 from offset `at` of the archive
+// (where the size of the first one stands) up to `limit`: each is its size,
+// a type byte and data, and ends with the size of the next one (0 for none).
+// Names and folders are kept; a header check (type 0) is returned through
+// crcAt, the offset of its two bytes.
+bool ReadExtensions(const uint8_t *a, qsizetype at, qsizetype limit, int sizeField, Member &m, qsizetype &end,
+                    qsizetype &crcAt)
 {
-    const uint8_t *raw = h->raw_data;
-    const size_t len = h->raw_data_len;
-    size_t offset = 0;
-    size_t sizeField = 2;
-    switch (h->header_level) {
+    crcAt = -1;
+    for (int count = 0;; ++count) {
+        if (at + sizeField > limit || count > kMaxHeaders)
+            return false;
+        const qint64 size = sizeField == 2 ? qint64(Le16(a + at)) : qint64(Le32(a + at));
+        if (size == 0) {
+            end = at + sizeField;
+            return true;
+        }
+        // The extension lies after this size field: type, data, next size.
+        const qsizetype from = at + sizeField;
+        if (size < 1 + sizeField || size > limit - from)
+            return false;
+        const uint8_t type = a[from];
+        const auto *data = reinterpret_cast<const char *>(a + from + 1);
+        const qsizetype dataLen = qsizetype(size) - 1 - sizeField;
+        if (type == 0x00 && dataLen >= 2)
+            crcAt = from + 1;
+        else if (type == 0x01)
+            m.name = QByteArray(data, dataLen);
+        else if (type == 0x02)
+            m.folder = QByteArray(data, dataLen);
+        at = from + qsizetype(size) - sizeField;
+    }
+}
+
+// The header at offset at: End at the end mark (a zero byte) or the end of
+// the archive.
+HeaderRead ReadHeader(QByteArrayView archive, qsizetype at, Member &m)
+{
+    const auto *a = reinterpret_cast<const uint8_t *>(archive.data());
+    const qsizetype size = archive.size();
+    if (at >= size || a[at] == 0)
+        return HeaderRead::End;
+    if (size - at < 22)
+        return HeaderRead::Bad;
+    m = Member();
+    m.method = archive.sliced(at + 2, 5);
+    const qint64 packed = Le32(a + at + 7);
+    m.length = Le32(a + at + 11);
+    const int level = a[at + 20];
+    qsizetype end = 0;
+    qsizetype crcAt = -1;
+    switch (level) {
     case 0:
     case 1: {
-        if (len < 22 || 22 + size_t(raw[21]) > len)
-            return false;
-        name = QByteArray(reinterpret_cast<const char *>(raw + 22), raw[21]);
-        if (h->header_level == 0)
-            return true;
-        offset = raw[0]; // the first extension size closes the base header
-        break;
+        // A base header of a[at] bytes after its size and checksum bytes.
+        const qsizetype base = 2 + qsizetype(a[at]);
+        if (base > size - at)
+            return HeaderRead::Bad;
+        unsigned sum = 0;
+        for (qsizetype i = 2; i < base; ++i)
+            sum += a[at + i];
+        if ((sum & 0xFF) != a[at + 1])
+            return HeaderRead::Bad;
+        const qsizetype nameLen = a[at + 21];
+        const qsizetype fixed = 22 + nameLen + 2 + (level == 1 ? 3 : 0);
+        if (fixed > base)
+            return HeaderRead::Bad;
+        m.name = QByteArray(reinterpret_cast<const char *>(a + at + 22), nameLen);
+        m.crc = quint16(Le16(a + at + 22 + nameLen));
+        if (level == 0) {
+            m.dataAt = at + base;
+            m.dataSize = packed;
+            return HeaderRead::Ok;
+        }
+        // Level 1: the extensions count as part of the packed size.
+        if (!ReadExtensions(a, at + base - 2, size, 2, m, end, crcAt))
+            return HeaderRead::Bad;
+        const qint64 extensions = end - (at + base);
+        if (extensions > packed)
+            return HeaderRead::Bad;
+        m.dataAt = end;
+        m.dataSize = packed - extensions;
+        return HeaderRead::Ok;
     }
     case 2:
-        offset = 24;
-        break;
-    case 3:
-        offset = 28;
-        sizeField = 4;
-        break;
+    case 3: {
+        const bool wide = level == 3;
+        if (size - at < (wide ? 32 : 26))
+            return HeaderRead::Bad;
+        if (wide && Le16(a + at) != 4)
+            return HeaderRead::Bad;
+        const qint64 total = wide ? qint64(Le32(a + at + 24)) : qint64(Le16(a + at));
+        if (total < (wide ? 32 : 26) || total > size - at)
+            return HeaderRead::Bad;
+        m.crc = quint16(Le16(a + at + 21));
+        if (!ReadExtensions(a, at + 24 + (wide ? 4 : 0), at + total, wide ? 4 : 2, m, end, crcAt))
+            return HeaderRead::Bad;
+        if (crcAt >= 0) {
+            // The check covers the whole header with its own two bytes zero.
+            const quint16 stored = quint16(Le16(a + crcAt));
+            quint16 crc = Crc16(archive.sliced(at, crcAt - at));
+            crc = Crc16(QByteArrayView("\0\0", 2), crc);
+            crc = Crc16(archive.sliced(crcAt + 2, at + total - crcAt - 2), crc);
+            if (crc != stored)
+                return HeaderRead::Bad;
+        }
+        m.dataAt = at + qsizetype(total);
+        m.dataSize = packed;
+        return HeaderRead::Ok;
+    }
     default:
-        return false;
+        return HeaderRead::Bad;
     }
-    while (offset + sizeField <= len) {
-        const size_t size = sizeField == 2 ? Le16(raw + offset) : Le32(raw + offset);
-        if (size == 0)
-            break;
-        if (size < sizeField + 1 || size > len - offset)
-            return false;
-        const uint8_t type = raw[offset + sizeField];
-        const auto *data = reinterpret_cast<const char *>(raw + offset + sizeField + 1);
-        const qsizetype dataLen = qsizetype(size - sizeField - 1);
-        if (type == 0x01)
-            name = QByteArray(data, dataLen);
-        else if (type == 0x02)
-            folder = QByteArray(data, dataLen);
-        offset += size;
+}
+
+bool IsStored(QByteArrayView method)
+{
+    return method == "-lh0-" || method == "-lz4-";
+}
+
+// The member's data decoded into out, its length and CRC checked.
+LhaReadResult Extract(QByteArrayView archive, const Member &m, QByteArray &out)
+{
+    const qint64 available = std::min<qint64>(m.dataSize, archive.size() - m.dataAt);
+    const QByteArrayView data = archive.sliced(m.dataAt, qsizetype(std::max<qint64>(0, available)));
+    if (IsStored(m.method)) {
+        if (data.size() < qsizetype(m.length))
+            return LhaReadResult::LengthMismatch;
+        out = data.first(qsizetype(m.length)).toByteArray();
+    } else if (LhDecode(data, LhWindowBits(m.method), qsizetype(m.length), out) != LhDecodeResult::Ok) {
+        return LhaReadResult::LengthMismatch;
     }
-    return true;
+    if (Crc16(out) != m.crc) {
+        out.clear();
+        return LhaReadResult::CrcMismatch;
+    }
+    return LhaReadResult::Ok;
 }
 
 bool IsCp932Lead(uint8_t c)
@@ -124,9 +187,9 @@ uint8_t LowerAscii(uint8_t c)
     return (c >= 'A' && c <= 'Z') ? uint8_t(c + ('a' - 'A')) : c;
 }
 
-// Byte-wise equality with ASCII letters folded; the second byte of a CP932
-// double-byte character is compared exactly.
-bool SameName(const QByteArray &a, const QByteArray &b)
+} // namespace
+
+bool LhaSameMemberName(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
         return false;
@@ -144,71 +207,33 @@ bool SameName(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
-bool IsWanted(const LHAFileHeader *h, const QByteArray &wanted)
-{
-    if (std::strcmp(h->compress_method, LHA_COMPRESS_TYPE_DIR) == 0)
-        return false;
-    QByteArray folder, name;
-    return StoredPath(h, folder, name) && folder.isEmpty() && SameName(name, wanted);
-}
-
-LhaReadResult Extract(LHAReader *reader, const LHAFileHeader *h, QByteArray &out)
-{
-    const size_t length = h->length;
-    // Decoded straight into out, which grows as the data arrive rather than
-    // at once to the size the header claims.
-    size_t total = 0;
-    out.resize(qsizetype(std::min(length, kFirstAllocation)));
-    // Every pass adds at least one byte or ends the loop.
-    while (total < length) {
-        if (total == size_t(out.size()))
-            out.resize(qsizetype(std::min(length, total * 2)));
-        const size_t want = std::min(kChunk, size_t(out.size()) - total);
-        const size_t got = lha_reader_read(reader, out.data() + total, want);
-        if (got == 0 || got > want)
-            break;
-        total += got;
-    }
-    if (total != length)
-        return LhaReadResult::LengthMismatch;
-    if (Crc16(out) != h->crc)
-        return LhaReadResult::CrcMismatch;
-    return LhaReadResult::Ok;
-}
-
-} // namespace
-
 LhaReadResult LhaReadMember(const QByteArray &archive, const QString &memberName, qsizetype cap,
                             QByteArray &out)
 {
     ClearUpperVectorState();
     out.clear();
     const QByteArray wanted = TextCodec::toCp932(memberName);
-    MemorySource source{archive.constData(), size_t(archive.size()), 0};
-    std::unique_ptr<LHAInputStream, StreamFree> stream(lha_input_stream_new(&kMemorySourceType, &source));
-    if (!stream)
-        return LhaReadResult::NotArchive;
-    std::unique_ptr<LHAReader, ReaderFree> reader(lha_reader_new(stream.get()));
-    if (!reader)
-        return LhaReadResult::NotArchive;
-    lha_reader_set_dir_policy(reader.get(), LHA_READER_DIR_PLAIN);
-
-    int headers = 0;
-    while (const LHAFileHeader *h = lha_reader_next_file(reader.get())) {
-        if (++headers > kMaxHeaders)
+    qsizetype at = 0;
+    for (int headers = 0; headers < kMaxHeaders; ++headers) {
+        Member m;
+        const HeaderRead read = ReadHeader(archive, at, m);
+        if (read != HeaderRead::Ok) {
+            // A lone end mark is an empty archive, not a foreign file.
+            if (headers == 0 && (read == HeaderRead::Bad || archive != QByteArray(1, '\0')))
+                return LhaReadResult::NotArchive;
             break;
-        if (!IsWanted(h, wanted))
-            continue;
-        if (cap < 0 || h->length > size_t(cap))
-            return LhaReadResult::MemberTooLarge;
-        const LhaReadResult result = Extract(reader.get(), h, out);
-        if (result != LhaReadResult::Ok)
-            out.clear();
-        return result;
+        }
+        if (m.method != "-lhd-" && m.folder.isEmpty() && LhaSameMemberName(m.name, wanted)) {
+            if (cap < 0 || qint64(m.length) > qint64(cap))
+                return LhaReadResult::MemberTooLarge;
+            if (!IsStored(m.method) && LhWindowBits(m.method) == 0)
+                return LhaReadMemberThroughLhasa(archive, wanted, cap, out);
+            return Extract(archive, m, out);
+        }
+        if (m.dataSize > archive.size() - m.dataAt)
+            break;
+        at = m.dataAt + qsizetype(m.dataSize);
     }
-    // A lone end mark is an empty archive, not a foreign file.
-    if (headers == 0 && archive != QByteArray(1, '\0'))
-        return LhaReadResult::NotArchive;
     return LhaReadResult::MemberMissing;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Crc16.h"
 #include "platform/HuffmanLengths.h"
+#include "platform/LhDecoder.h"
 #include "platform/LhaArchive.h"
 
 #include "test_env.h"
@@ -324,26 +325,68 @@ TEST(LhaArchive, JlhaExtractsOurArchives)
     }
 }
 
-TEST(LhaArchive, ReadsJlhaArchivesOfEveryMethodAndHeaderLevel)
+// The twelve forms jlha writes: stored, -lh5-, -lh6- and -lh7- under header
+// levels 0, 1 and 2. tests/data/lha holds one small document packed in each
+// (made by tests/data/lha/make.sh), so that reading them needs no jlha.
+const struct JlhaForm {
+    const char *option;
+    const char *method;
+} kJlhaForms[] = {{"z", "-lh0-"}, {"o5", "-lh5-"}, {"o6", "-lh6-"}, {"o7", "-lh7-"}};
+
+TEST(LhaArchive, ReadsArchivesOfEveryMethodAndHeaderLevel)
 {
+    const QByteArray document = ReadFile(TestEnv::dataPath(QStringLiteral("lha/voklsav.q_v")));
+    // Long enough for matches beyond the 8 KiB window of -lh5-.
+    ASSERT_GT(document.size(), 16 * 1024);
+    for (int level = 0; level <= 2; ++level) {
+        for (const JlhaForm &form : kJlhaForms) {
+            SCOPED_TRACE(std::string(form.method) + " level " + std::to_string(level));
+            const QByteArray archive =
+                ReadFile(TestEnv::dataPath(QStringLiteral("lha/l%1%2.lzh").arg(level).arg(form.option)));
+            ASSERT_GT(archive.size(), 21);
+            ASSERT_EQ(Method(archive), form.method);
+            ASSERT_EQ(int(archive[20]), level);
+            QByteArray out;
+            EXPECT_EQ(LhaReadMember(archive, kMember, LhaDefaultMemberCap, out), LhaReadResult::Ok);
+            EXPECT_TRUE(out == document);
+
+            // Every header level is checked: a changed size byte (low byte
+            // of the unpacked size) must not pass as another header.
+            QByteArray damaged = archive;
+            damaged[11] = char(damaged[11] ^ 0x04);
+            EXPECT_EQ(LhaReadMember(damaged, kMember, LhaDefaultMemberCap, out), LhaReadResult::NotArchive);
+            EXPECT_TRUE(out.isEmpty());
+
+            // A flipped bit in the data is caught by the decoder or the CRC.
+            damaged = archive;
+            const qsizetype at = archive.size() - 40;
+            damaged[at] = char(damaged[at] ^ 0x20);
+            const LhaReadResult r = LhaReadMember(damaged, kMember, LhaDefaultMemberCap, out);
+            EXPECT_TRUE(r == LhaReadResult::CrcMismatch || r == LhaReadResult::LengthMismatch) << int(r);
+        }
+    }
+}
+
+TEST(LhaArchive, ReadsWhatJlhaWritesNow)
+{
+    // The same forms written afresh, of data with long random runs; only the
+    // writing needs jlha.
+    if (RunTool(QStringLiteral("jlha"), {}, QDir::tempPath()).output.startsWith("cannot start"))
+        GTEST_SKIP() << "jlha is not installed: only the stored archives were read";
     const QString dir = TestEnv::freshDir(QStringLiteral("jlha"));
     const QByteArray data = Mixed();
     ASSERT_TRUE(WriteFile(dir + "/voklsav.q_v", data));
-    const struct {
-        const char *option;
-        const char *method;
-    } methods[] = {{"z", "-lh0-"}, {"o5", "-lh5-"}, {"o6", "-lh6-"}, {"o7", "-lh7-"}};
     for (int level = 0; level <= 2; ++level) {
-        for (const auto &m : methods) {
-            SCOPED_TRACE(std::string(m.method) + " level " + std::to_string(level));
-            const QString name = QStringLiteral("a%1%2.lzh").arg(level).arg(m.option);
+        for (const JlhaForm &form : kJlhaForms) {
+            SCOPED_TRACE(std::string(form.method) + " level " + std::to_string(level));
+            const QString name = QStringLiteral("a%1%2.lzh").arg(level).arg(form.option);
             // The quiet flag goes last: a digit after it would be read as its level.
-            const QString command = QStringLiteral("c%1%2q").arg(level).arg(m.option);
+            const QString command = QStringLiteral("c%1%2q").arg(level).arg(form.option);
             const ToolRun r = RunTool(QStringLiteral("jlha"), {command, name, kMember}, dir);
             ASSERT_EQ(r.exitCode, 0) << r.output.constData();
             const QByteArray archive = ReadFile(dir + '/' + name);
             ASSERT_GT(archive.size(), 21);
-            ASSERT_EQ(Method(archive), m.method);
+            ASSERT_EQ(Method(archive), form.method);
             ASSERT_EQ(int(archive[20]), level);
             QByteArray out;
             EXPECT_EQ(LhaReadMember(archive, kMember, LhaDefaultMemberCap, out), LhaReadResult::Ok);
@@ -511,4 +554,59 @@ TEST(LhaArchive, ReadingWritesNoFiles)
     QDir::setCurrent(before);
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+}
+
+namespace {
+
+// MSB-first bits, as the decoder reads them.
+struct Bits {
+    QByteArray bytes;
+    int used = 0;
+    Bits &put(int count, unsigned value)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            if (used % 8 == 0)
+                bytes.append('\0');
+            if ((value >> i) & 1)
+                bytes.back() = char(bytes.back() | (0x80 >> (used % 8)));
+            ++used;
+        }
+        return *this;
+    }
+    // A block of `symbols` symbols whose trees hold one symbol each, coded in
+    // no bits: code-length tree, literal/length tree, distance tree.
+    Bits &block(unsigned symbols, unsigned charSymbol, unsigned distanceSymbol, int distanceCountBits)
+    {
+        return put(16, symbols).put(5, 0).put(5, 0).put(9, 0).put(9, charSymbol).put(distanceCountBits, 0).put(
+            distanceCountBits, distanceSymbol);
+    }
+};
+
+} // namespace
+
+TEST(LhDecoder, SingleSymbolTreesAndMatchesReachingBeforeTheStart)
+{
+    for (const int window : {12, 13, 15, 16}) {
+        SCOPED_TRACE(window);
+        const int countBits = window <= 13 ? 4 : 5;
+        // Two literals 'x', then a match of 5 at distance 4 (distance code 2
+        // with the extra bit 1): its first two bytes lie before the data and
+        // read as spaces, the window of the old archivers starting blank.
+        Bits bits;
+        bits.block(2, 'x', 0, countBits).block(1, 256 + 5 - 3, 2, countBits).put(1, 1);
+        QByteArray out;
+        ASSERT_EQ(LhDecode(bits.bytes, window, 7, out), LhDecodeResult::Ok);
+        EXPECT_EQ(out, QByteArray("xx  xx "));
+
+        // The same data asked for one byte more runs into an empty block.
+        EXPECT_EQ(LhDecode(bits.bytes, window, 8, out), LhDecodeResult::BadData);
+        EXPECT_TRUE(out.isEmpty());
+        // A distance code beyond the window's alphabet is refused.
+        Bits far;
+        far.block(1, 256, window + 1, countBits);
+        EXPECT_EQ(LhDecode(far.bytes, window, 3, out), LhDecodeResult::BadData);
+    }
+    EXPECT_EQ(LhWindowBits("-lh4-"), 12);
+    EXPECT_EQ(LhWindowBits("-lh7-"), 16);
+    EXPECT_EQ(LhWindowBits("-lh1-"), 0);
 }
