@@ -4,6 +4,7 @@
 #include "model/VokUnit.h"
 #include "output/EmfPaintDevice.h"
 #include "output/PrintJob.h"
+#include "output/SvgPaintDevice.h"
 #include "platform/ImageLib.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -18,7 +19,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QScreen>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -83,18 +83,18 @@ bool writeVector(const ExportSource &src, const DrawContext &ctx, QSize size, Ex
                  OutputMode mode, const QString &fileName)
 {
     if (type == ExportType::Svg) {
-        QSvgGenerator svg;
-        svg.setFileName(fileName);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(std::max(1, int(std::lround(ctx.pixelsPerMm * 25.4))));
-        svg.setTitle(QFileInfo(fileName).completeBaseName());
+        // Written as it is drawn, through a temporary file that replaces the
+        // target only when the whole picture was written.
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        SvgPaintDevice svg(file, size, ctx.pixelsPerMm * 25.4, QFileInfo(fileName).completeBaseName());
         QPainter p;
         if (!p.begin(&svg))
             return false;
         p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(kExportBackground));
         drawInto(p, src, ctx, mode, QRect(QPoint(0, 0), size));
-        return p.end() && QFileInfo(fileName).size() > 0;
+        return p.end() && svg.Ok() && file.commit();
     }
     // PDF: a page of the picture's size at the screen's millimetres.
     QPdfWriter pdf(fileName);
