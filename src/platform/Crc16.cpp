@@ -1,6 +1,7 @@
 #include "platform/Crc16.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -35,10 +36,11 @@ quint16 Crc16(QByteArrayView bytes, quint16 crc)
     const auto *end = p + bytes.size();
     unsigned r = crc;
     while (end - p >= 8) {
-        // Little-endian assembly: the first byte is the lowest.
-        uint64_t v = 0;
-        for (int k = 7; k >= 0; --k)
-            v = (v << 8) | p[k];
+        // Little-endian: the first byte is the lowest.
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            v = __builtin_bswap64(v);
         v ^= r;
         r = kTables[7][v & 0xFF] ^ kTables[6][(v >> 8) & 0xFF] ^ kTables[5][(v >> 16) & 0xFF] ^
             kTables[4][(v >> 24) & 0xFF] ^ kTables[3][(v >> 32) & 0xFF] ^ kTables[2][(v >> 40) & 0xFF] ^
