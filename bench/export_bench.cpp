@@ -1,5 +1,6 @@
-// Image export of synthetic maps: the enhanced metafile next to the bitmap
-// export of the same picture (the paper of A4 at 4 pixels a millimetre).
+// Image export of synthetic maps: the vector types (SVG, PDF, enhanced
+// metafile) next to the bitmap export of the same picture (the paper of A4 at
+// 4 pixels a millimetre).
 #include "BenchSupport.h"
 
 #include "model/PlotInfo.h"
@@ -42,8 +43,20 @@ void BM_ExportBmp(benchmark::State &state)
     Export(state, ExportType::Bmp, "tesmor_bench.bmp");
 }
 
+void BM_ExportSvg(benchmark::State &state)
+{
+    Export(state, ExportType::Svg, "tesmor_bench.svg");
+}
+
+void BM_ExportPdf(benchmark::State &state)
+{
+    Export(state, ExportType::Pdf, "tesmor_bench.pdf");
+}
+
 } // namespace
 
+BENCHMARK(BM_ExportSvg)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportEmf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportBmp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
