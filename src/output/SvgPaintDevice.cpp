@@ -468,10 +468,20 @@ private:
                 // Pairs after a move are lines.
                 pen.last = 'l';
                 break;
-            case QPainterPath::LineToElement:
+            case QPainterPath::LineToElement: {
+                // The line back to the start that ends a closed subpath is
+                // what the close draws.
+                const bool last = i + 1 == n || path.elementAt(i + 1).type == QPainterPath::MoveToElement;
+                const QPainterPath::Element &first = path.elementAt(start);
+                if (last && i - start >= 2 && e.x == first.x && e.y == first.y) {
+                    closeIfBack(i + 1);
+                    start = i + 1; // closed: nothing more to close
+                    break;
+                }
                 command('l');
                 to(e.x, e.y);
                 break;
+            }
             case QPainterPath::CurveToElement: {
                 if (i + 2 >= n)
                     break;
