@@ -4,6 +4,7 @@
 #include "model/FontMenu.h"
 #include "render/ColourModes.h"
 #include "render/DrawContext.h"
+#include "render/LruCache.h"
 #include "render/OutlineRaster.h"
 #include "render/TextLayout.h"
 
@@ -15,10 +16,18 @@
 #include <QPainterPathStroker>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QSemaphore>
+#include <QSet>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -167,26 +176,31 @@ public:
         const QString key = fontKey + QChar(0x1F) + font.familyName() + QChar(0x1F) + font.styleName() +
                             QChar(0x1F) + QString::number(font.pixelSize(), 'g', 17) + QChar(0x1F) +
                             QString::number(glyph) + QChar(0x1F) + QString::number(pen.widthF(), 'g', 17);
-        const auto found = m_glyphs.constFind(key);
-        if (found != m_glyphs.constEnd())
+        if (const Outlines *found = m_glyphs.Find(key))
             return *found;
         Outlines o;
         o.letters = font.pathForGlyph(glyph);
         o.stroke = QPainterPathStroker(pen).createStroke(o.letters);
-        const qint64 elements = o.letters.elementCount() + o.stroke.elementCount();
-        if (m_elements + elements > kMaxElements) {
-            m_glyphs.clear();
-            m_elements = 0;
-        }
-        m_elements += elements;
-        return *m_glyphs.insert(key, std::move(o));
+        const qint64 elements = o.letters.elementCount() + o.stroke.elementCount() + 1;
+        if (const Outlines *kept = m_glyphs.Insert(key, o, elements))
+            return *kept;
+        m_huge = std::move(o); // more than the whole cache: used once
+        return m_huge;
     }
+
+    void Clear() { m_glyphs.Clear(); }
 
 private:
     static constexpr qint64 kMaxElements = 1 << 20; // of 24 bytes each
-    QHash<QString, Outlines> m_glyphs;
-    qint64 m_elements = 0;
+    LruCache<QString, Outlines> m_glyphs{kMaxElements};
+    Outlines m_huge;
 };
+
+GlyphOutlineCache &Glyphs()
+{
+    thread_local GlyphOutlineCache glyphs;
+    return glyphs;
+}
 
 // Outlines of upright lines of text from glyphs kept in cache, laid out as
 // LetterPath lays them out; false when the font draws lines of its own
@@ -239,35 +253,26 @@ struct Tile
     QPoint offset; // of the tile's top-left from the anchor
 };
 
-class TileCache
+constexpr int kMaxTileSide = 1024;
+// Enough for the letters of a screen full of labels several times over, so
+// that scrolling and redrawing at one scale paints each label once.
+constexpr qint64 kMaxTileBytes = qint64(256) << 20;
+// The key and the entry count too, so that empty tiles (texts of spaces)
+// cannot pile up without bound.
+constexpr qint64 kEntryBytes = 64;
+
+using TileCache = LruCache<QString, Tile>;
+
+TileCache &Tiles()
 {
-public:
-    const Tile *Find(const QString &key) const
-    {
-        const auto found = m_tiles.constFind(key);
-        return found == m_tiles.constEnd() ? nullptr : &*found;
-    }
-    const Tile *Insert(const QString &key, Tile tile)
-    {
-        // The key and the entry count too, so that empty tiles (texts of
-        // spaces) cannot pile up without bound.
-        const qint64 bytes = tile.image.sizeInBytes() + key.size() * qint64(sizeof(QChar)) + kEntryBytes;
-        if (m_bytes + bytes > kMaxBytes) {
-            m_tiles.clear();
-            m_bytes = 0;
-        }
-        m_bytes += bytes;
-        return &*m_tiles.insert(key, std::move(tile));
-    }
+    thread_local TileCache tiles(kMaxTileBytes);
+    return tiles;
+}
 
-    static constexpr qint64 kMaxBytes = 64 << 20;
-    static constexpr int kMaxTileSide = 1024;
-
-private:
-    static constexpr qint64 kEntryBytes = 64;
-    QHash<QString, Tile> m_tiles;
-    qint64 m_bytes = 0;
-};
+qint64 CostOf(const QString &key, const Tile &tile)
+{
+    return tile.image.sizeInBytes() + key.size() * qint64(sizeof(QChar)) + kEntryBytes;
+}
 
 bool CanUseTiles(const QPainter &p)
 {
@@ -277,19 +282,251 @@ bool CanUseTiles(const QPainter &p)
            p.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
-QString TileKey(const CFontMenu &f, const TextFont &tf, const QString &text, bool vertical, double penWidth,
-                const DecoratedStyle &style, const QColor &outline, const QColor *fill)
+// The part of the device (within the clip) that letters anchored at anchor
+// can reach, relative to the anchor; on a painter CanUseTiles accepts.
+QRect WindowOf(const QPainter &p, QPoint anchor)
 {
-    const QChar sep(0x1F);
-    return tf.glyphFont.family() + sep + QString::number(tf.font.weight()) + sep + QString::number(tf.cellHeight) + sep +
-           QString::number(int(f.lfItalic != 0) | int(f.lfUnderline != 0) << 1 | int(f.lfStrikeOut != 0) << 2 |
-                           int(vertical) << 3) +
-           sep + QString::number(penWidth, 'g', 17) + sep + QString::number(style.warpShape) + sep +
-           QString::number(style.warpStrength) + sep + QString::number(outline.rgba(), 16) + sep +
-           (fill ? QString::number(fill->rgba(), 16) : QString()) + sep + text;
+    const QPoint shift = anchor + QPoint(int(p.transform().dx()), int(p.transform().dy()));
+    QRect window(-shift, QSize(p.device()->width(), p.device()->height()));
+    if (p.hasClipping())
+        window &= p.clipBoundingRect().toAlignedRect().translated(-anchor);
+    return window;
+}
+
+// What the letters of one text are drawn with, worked out once.
+struct Letters
+{
+    CFontMenu font;
+    QString text; // at most kMaxCharacters
+    DecoratedStyle style;
+    double pixelsPerMm = 1;
+    bool vertical = false;
+    double penWidth = 1;
+    QPen pen;
+    QColor fillColour;
+
+    const QColor *Fill() const { return style.fillFlag == 1 ? &fillColour : nullptr; }
+    bool Plain() const { return !vertical && (style.warpShape < 1 || style.warpShape > 6); }
+};
+
+Letters LettersOf(double pixelsPerMm, const CFontMenu &font, const QString &text, const DecoratedStyle &style,
+                  const TextFont &tf)
+{
+    Letters l;
+    l.font = font;
+    l.text = Clipped(text);
+    l.style = style;
+    l.pixelsPerMm = pixelsPerMm;
+    l.vertical = tf.vertical && font.lfEscapement == 2700;
+    l.penWidth = style.outlineMm < 0 ? 1.0 : std::min(1e5, style.outlineMm * pixelsPerMm);
+    const int alpha = std::clamp(int(std::trunc(style.opacity * 255.0 / 100.0)), 0, 255);
+    l.pen = QPen(FromColorRef(style.outlineColour, alpha), l.penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    l.fillColour = FromColorRef(style.fillColour, alpha);
+    return l;
+}
+
+// Appends the bits of a number as UTF-16 units: the key only has to tell
+// apart what paints differently, and this is far quicker than digits.
+template <class T> void AppendBits(QString &key, T value)
+{
+    static_assert(sizeof(T) % sizeof(char16_t) == 0);
+    char16_t units[sizeof(T) / sizeof(char16_t)];
+    std::memcpy(units, &value, sizeof(T));
+    key.append(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
+}
+
+QString TileKey(const Letters &l, const TextFont &tf)
+{
+    const CFontMenu &f = l.font;
+    const QColor *fill = l.Fill();
+    const QString family = tf.glyphFont.family();
+    QString key;
+    key.reserve(family.size() + l.text.size() + 24);
+    key.append(family);
+    key.append(QChar(0x1F));
+    AppendBits(key, qint32(tf.font.weight()));
+    AppendBits(key, qint32(tf.cellHeight));
+    AppendBits(key, qint32(int(f.lfItalic != 0) | int(f.lfUnderline != 0) << 1 | int(f.lfStrikeOut != 0) << 2 |
+                           int(l.vertical) << 3 | int(fill != nullptr) << 4));
+    AppendBits(key, l.penWidth);
+    AppendBits(key, qint32(l.style.warpShape));
+    AppendBits(key, qint32(l.style.warpStrength));
+    AppendBits(key, quint32(l.pen.color().rgba()));
+    AppendBits(key, quint32(fill ? fill->rgba() : 0));
+    key.append(l.text);
+    return key;
+}
+
+// The letters painted on an image: all of them as a tile to keep, or, when
+// they are too big to keep, the part of them inside window (device
+// coordinates relative to the anchor). Not done when even that part is too
+// big: the painter then strokes them itself.
+struct Painted
+{
+    Tile tile;
+    bool done = false;
+    bool keep = false;
+    QRect window; // the window of a part
+};
+
+Painted PaintLetters(const Letters &l, const TextFont &tf, const QRect &window)
+{
+    // Upright unwarped letters are the glyphs' kept outlines, else the
+    // stroke of the whole path.
+    Outlines o;
+    if (!l.Plain() || !GlyphLineOutlines(tf, l.text, l.pen, Glyphs(), o)) {
+        o.letters = Outline(tf, l.text, l.vertical, l.penWidth, l.style);
+        o.stroke = QPainterPathStroker(l.pen).createStroke(o.letters);
+    }
+    const double half = l.penWidth / 2;
+    const QRect area = o.letters.isEmpty()
+                           ? QRect()
+                           : o.letters.boundingRect().adjusted(-half, -half, half, half).toAlignedRect().adjusted(-1, -1, 1, 1);
+    Painted out;
+    if (area.width() <= kMaxTileSide && area.height() <= kMaxTileSide) {
+        out.tile.offset = area.topLeft();
+        if (!area.isEmpty())
+            out.tile.image = PaintedTile(o, area, l.pen.color(), l.Fill());
+        out.done = out.keep = true;
+        return out;
+    }
+    // Too big to keep: the part on the device, painted once.
+    const QRect part = area & window;
+    if (qint64(part.width()) * part.height() > kMaxUnkeptPixels)
+        return out;
+    out.tile.offset = part.topLeft();
+    if (!part.isEmpty())
+        out.tile.image = PaintedTile(o, part, l.pen.color(), l.Fill());
+    out.done = true;
+    out.window = window;
+    return out;
+}
+
+// Letters painted ahead on other threads for the DrawDecoratedText calls
+// of this thread that come next.
+QHash<QString, Painted> &Ahead()
+{
+    thread_local QHash<QString, Painted> ahead;
+    return ahead;
+}
+
+std::atomic<int> g_threads{0};
+
+int Threads()
+{
+    const int n = g_threads.load(std::memory_order_relaxed);
+    return n > 0 ? n : std::max(1, QThread::idealThreadCount());
+}
+
+QThreadPool &Helpers()
+{
+    // Never destroyed: its idle threads end on their own, and at exit they
+    // must not outlive the fonts they used.
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setObjectName(QStringLiteral("DecoratedTextHelpers"));
+        return p;
+    }();
+    return *pool;
 }
 
 } // namespace
+
+struct DecoratedTextPrefetch::Batch
+{
+    struct Job
+    {
+        Letters letters;
+        QRect window;
+        QString key;
+        Painted painted;
+    };
+    std::vector<Job> jobs;
+    std::atomic<size_t> next{0};
+    QSemaphore helpersDone;
+    int helpers = 0;
+
+    void Work()
+    {
+        for (size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
+            Job &job = jobs[i];
+            const TextFont &tf = TextMetrics::TextFontFor(job.letters.font, job.letters.pixelsPerMm);
+            job.painted = PaintLetters(job.letters, tf, job.window);
+        }
+    }
+};
+
+DecoratedTextPrefetch::DecoratedTextPrefetch() = default;
+
+DecoratedTextPrefetch::~DecoratedTextPrefetch()
+{
+    Finish();
+    Ahead().clear();
+}
+
+bool DecoratedTextPrefetch::Helps(const QPainter &p)
+{
+    return Threads() > 1 && CanUseTiles(p);
+}
+
+void DecoratedTextPrefetch::Start(QPainter &p, const DrawContext &ctx, const std::vector<DecoratedTextJob> &texts)
+{
+    Finish();
+    const int threads = Threads();
+    if (threads < 2 || texts.empty() || !CanUseTiles(p))
+        return;
+    auto batch = std::make_shared<Batch>();
+    TileCache &tiles = Tiles();
+    QSet<QString> keys;
+    for (const DecoratedTextJob &t : texts) {
+        if (t.text.isEmpty() || !t.font)
+            continue;
+        const TextFont &tf = TextMetrics::TextFontFor(*t.font, ctx.pixelsPerMm);
+        Batch::Job job;
+        job.letters = LettersOf(ctx.pixelsPerMm, *t.font, t.text, t.style, tf);
+        job.key = TileKey(job.letters, tf);
+        if (tiles.Find(job.key) || keys.contains(job.key))
+            continue;
+        keys.insert(job.key);
+        job.window = WindowOf(p, t.anchor);
+        batch->jobs.push_back(std::move(job));
+    }
+    if (batch->jobs.empty())
+        return;
+    batch->helpers = int(std::min<size_t>(size_t(threads - 1), batch->jobs.size()));
+    for (int i = 0; i < batch->helpers; ++i)
+        Helpers().start([batch] {
+            batch->Work();
+            batch->helpersDone.release();
+        });
+    m_batch = std::move(batch);
+}
+
+void DecoratedTextPrefetch::Finish()
+{
+    if (!m_batch)
+        return;
+    m_batch->Work();
+    m_batch->helpersDone.acquire(m_batch->helpers);
+    QHash<QString, Painted> &ahead = Ahead();
+    ahead.clear();
+    for (Batch::Job &job : m_batch->jobs)
+        if (job.painted.done)
+            ahead.insert(job.key, std::move(job.painted));
+    m_batch.reset();
+}
+
+void SetDecoratedTextThreads(int threads)
+{
+    g_threads.store(std::max(0, threads), std::memory_order_relaxed);
+}
+
+void ForgetDecoratedTextTiles()
+{
+    Tiles().Clear();
+    Glyphs().Clear();
+    Ahead().clear();
+}
 
 void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &font, const QString &text,
                        QPoint anchor, const DecoratedStyle &style)
@@ -297,68 +534,41 @@ void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &fon
     if (text.isEmpty())
         return;
     const TextFont &tf = TextMetrics::TextFontFor(font, ctx.pixelsPerMm);
-    const bool vertical = tf.vertical && font.lfEscapement == 2700;
-    const QString letters = Clipped(text);
-    const double penWidth = style.outlineMm < 0 ? 1.0 : std::min(1e5, style.outlineMm * ctx.pixelsPerMm);
-    const int alpha = std::clamp(int(std::trunc(style.opacity * 255.0 / 100.0)), 0, 255);
-    const QPen pen(FromColorRef(style.outlineColour, alpha), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const QColor fillColour = FromColorRef(style.fillColour, alpha);
-    const QColor *fill = style.fillFlag == 1 ? &fillColour : nullptr;
-
-    thread_local TileCache tiles;
-    const bool tiled = CanUseTiles(p);
-    QString key;
-    if (tiled) {
-        key = TileKey(font, tf, letters, vertical, penWidth, style, pen.color(), fill);
-        if (const Tile *tile = tiles.Find(key)) {
+    const Letters letters = LettersOf(ctx.pixelsPerMm, font, text, style, tf);
+    if (CanUseTiles(p)) {
+        TileCache &tiles = Tiles();
+        const QString key = TileKey(letters, tf);
+        const Tile *tile = tiles.Find(key);
+        const QRect window = WindowOf(p, anchor);
+        Painted painted;
+        if (!tile) {
+            // Painted ahead, else now.
+            QHash<QString, Painted> &ahead = Ahead();
+            const auto found = ahead.find(key);
+            if (found != ahead.end() && (found->keep || found->window == window)) {
+                painted = std::move(*found);
+                ahead.erase(found);
+            } else {
+                painted = PaintLetters(letters, tf, window);
+            }
+            if (painted.done) {
+                tile = &painted.tile;
+                if (painted.keep)
+                    if (const Tile *kept = tiles.Insert(key, painted.tile, CostOf(key, painted.tile)))
+                        tile = kept;
+            }
+        }
+        if (tile) {
             if (!tile->image.isNull())
                 p.drawImage(anchor + tile->offset, tile->image);
             return;
         }
     }
-
-    const QPainterPath path = Outline(tf, letters, vertical, penWidth, style);
-    const QRect area = path.isEmpty() ? QRect()
-                                      : path.boundingRect()
-                                            .adjusted(-penWidth / 2, -penWidth / 2, penWidth / 2, penWidth / 2)
-                                            .toAlignedRect()
-                                            .adjusted(-1, -1, 1, 1);
-    // What a tile paints: the glyphs' kept outlines for upright unwarped
-    // text, else the stroke of the whole path.
-    thread_local GlyphOutlineCache glyphs;
-    auto outlines = [&] {
-        Outlines o;
-        const bool plain = !vertical && (style.warpShape < 1 || style.warpShape > 6);
-        if (!plain || !GlyphLineOutlines(tf, letters, pen, glyphs, o)) {
-            o.letters = path;
-            o.stroke = QPainterPathStroker(pen).createStroke(path);
-        }
-        return o;
-    };
-    if (tiled && area.width() <= TileCache::kMaxTileSide && area.height() <= TileCache::kMaxTileSide) {
-        Tile tile;
-        tile.offset = area.topLeft();
-        if (!area.isEmpty())
-            tile.image = PaintedTile(outlines(), area, pen.color(), fill);
-        const Tile *kept = tiles.Insert(key, std::move(tile));
-        if (!kept->image.isNull())
-            p.drawImage(anchor + kept->offset, kept->image);
-        return;
-    }
+    const QPainterPath path = Outline(tf, letters.text, letters.vertical, letters.penWidth, style);
     if (path.isEmpty())
         return;
-    if (tiled) {
-        // Too big to keep: the part on the device, painted once.
-        const QPoint shift = anchor + QPoint(int(p.transform().dx()), int(p.transform().dy()));
-        const QRect part = area & QRect(-shift, QSize(p.device()->width(), p.device()->height()));
-        if (qint64(part.width()) * part.height() <= kMaxUnkeptPixels) {
-            if (!part.isEmpty())
-                p.drawImage(anchor + part.topLeft(), PaintedTile(outlines(), part, pen.color(), fill));
-            return;
-        }
-    }
     p.save();
     p.translate(anchor);
-    Paint(p, path, pen, fill);
+    Paint(p, path, letters.pen, letters.Fill());
     p.restore();
 }

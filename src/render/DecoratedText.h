@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class CFontMenu;
@@ -28,3 +30,46 @@ struct DecoratedStyle
 // each next one to the right. Also draws the decorated-text palette's preview.
 void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &font, const QString &text,
                        QPoint anchor, const DecoratedStyle &style);
+
+// One decorated text a drawing pass is about to draw.
+struct DecoratedTextJob
+{
+    const CFontMenu *font = nullptr;
+    QString text;
+    QPoint anchor;
+    DecoratedStyle style;
+};
+
+// Paints the letters of decorated texts ahead on helper threads while the
+// caller draws something else. Start hands over the texts that the caller's
+// next DrawDecoratedText calls on painter p will draw; Finish helps paint
+// what is left, waits, and gives what was painted to those calls, which then
+// only blend it in (the same pixels as painting it then). Nothing happens
+// with one thread or a painter that takes no letter tiles. One object per
+// drawing thread; what Finish gave is dropped at the next Finish and when the
+// object ends.
+class DecoratedTextPrefetch
+{
+public:
+    DecoratedTextPrefetch();
+    ~DecoratedTextPrefetch();
+    DecoratedTextPrefetch(const DecoratedTextPrefetch &) = delete;
+    DecoratedTextPrefetch &operator=(const DecoratedTextPrefetch &) = delete;
+
+    // Whether Start can do anything for painter p.
+    static bool Helps(const QPainter &p);
+    void Start(QPainter &p, const DrawContext &ctx, const std::vector<DecoratedTextJob> &texts);
+    void Finish();
+
+private:
+    struct Batch;
+    std::shared_ptr<Batch> m_batch;
+};
+
+// How many threads paint letters at once, the drawing thread included; 0
+// (the default) for one per processor core, 1 for the drawing thread alone.
+void SetDecoratedTextThreads(int threads);
+
+// Forgets the letter tiles and glyph outlines the calling thread keeps, so
+// that the next picture paints every letter anew.
+void ForgetDecoratedTextTiles();

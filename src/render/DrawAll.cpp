@@ -3,6 +3,7 @@
 #include "model/PlotInfo.h"
 #include "model/VokSelection.h"
 #include "model/VokUnit.h"
+#include "render/DecoratedText.h"
 #include "render/ObjectRenderers.h"
 
 #include <QPainter>
@@ -290,6 +291,27 @@ private:
                     }
     }
 
+    // Hands the decorated texts among texts[from, from + kAheadTexts) to
+    // ahead, whose helper threads paint their letters while this thread
+    // draws; returns the end of that stretch.
+    static constexpr size_t kAheadTexts = 64;
+    size_t paintAhead(DecoratedTextPrefetch &ahead, std::span<const int> texts, size_t from,
+                      const ColourModes &colours)
+    {
+        const size_t end = std::min(texts.size(), from + kAheadTexts);
+        if (!DecoratedTextPrefetch::Helps(m_p))
+            return end;
+        std::vector<DecoratedTextJob> jobs;
+        for (size_t k = from; k < end; ++k) {
+            const CVokText &t = m_unit.texts[texts[k]];
+            DecoratedTextJob job;
+            if (m_admit.Text(t) && DecoratedTextOf(m_ctx, t, m_cfg, colours, m_selection, job))
+                jobs.push_back(std::move(job));
+        }
+        ahead.Start(m_p, m_ctx, jobs);
+        return end;
+    }
+
     void drawPair(int g, int l, int pair)
     {
         const bool hasShapes = !m_lines.At(pair).empty() || !m_groups.At(pair).empty();
@@ -297,6 +319,10 @@ private:
         if (!hasShapes && !hasTexts && m_objs.At(pair).empty() && m_images.At(pair).empty())
             return;
         const ColourModes colours = coloursFor(g, l);
+        // The first texts' letters are painted while the objects under them are drawn.
+        const std::span<const int> texts = m_texts.At(pair);
+        DecoratedTextPrefetch ahead[2];
+        size_t end = paintAhead(ahead[0], texts, 0, colours);
         if (m_cfg.imagesBelow)
             drawImages(pair, colours);
         drawLinear(pair, colours);
@@ -308,10 +334,17 @@ private:
                 continue;
             DrawShape(m_p, m_ctx, s, m_plot, m_cfg, colours, m_unit);
         }
-        for (int i : m_texts.At(pair)) {
-            const CVokText &t = m_unit.texts[i];
-            if (m_admit.Text(t))
-                DrawTextRecord(m_p, m_ctx, t, m_plot, m_cfg, colours, m_selection);
+        // Each stretch of texts is drawn while the next one's letters are painted.
+        for (size_t begin = 0, c = 0; begin < texts.size(); c ^= 1) {
+            ahead[c].Finish();
+            const size_t next = end < texts.size() ? paintAhead(ahead[c ^ 1], texts, end, colours) : end;
+            for (size_t k = begin; k < end; ++k) {
+                const CVokText &t = m_unit.texts[texts[k]];
+                if (m_admit.Text(t))
+                    DrawTextRecord(m_p, m_ctx, t, m_plot, m_cfg, colours, m_selection);
+            }
+            begin = end;
+            end = next;
         }
         if (!m_cfg.imagesBelow)
             drawImages(pair, colours);

@@ -17,6 +17,7 @@ class CLineObj;
 class CVokText;
 class CVokImage;
 class CVokSelection;
+struct DecoratedTextJob;
 
 // A shape of any kind (lines, rectangles, polygons, circles, arcs, curves,
 // dimension lines). The unit gives the group box of group-wide gradients.
@@ -33,6 +34,10 @@ void DrawLinearPass(QPainter &p, const DrawContext &ctx, const CLineObj &obj, co
 // A plain or decorated text.
 void DrawTextRecord(QPainter &p, const DrawContext &ctx, const CVokText &text, const CPlotInfo &plot,
                     const RenderConfig &cfg, const ColourModes &colours, const CVokSelection *selection);
+// What DrawTextRecord draws of a decorated text, when it draws one: false
+// for plain texts and texts it leaves out.
+bool DecoratedTextOf(const DrawContext &ctx, const CVokText &text, const RenderConfig &cfg,
+                     const ColourModes &colours, const CVokSelection *selection, DecoratedTextJob &job);
 
 // An image; on the screen its device rectangle is recorded for marks and hits.
 void DrawImageRecord(QPainter &p, const DrawContext &ctx, const CVokImage &image, const CPlotInfo &plot,

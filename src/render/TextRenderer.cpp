@@ -135,23 +135,25 @@ void DrawPlainText(QPainter &p, const DrawContext &ctx, const CVokText &text, co
 
 } // namespace
 
-void DrawTextRecord(QPainter &p, const DrawContext &ctx, const CVokText &text, const CPlotInfo &, const RenderConfig &cfg,
-                    const ColourModes &colours, const CVokSelection *selection)
+namespace {
+
+// Whether a record is drawn at all, and where its anchor lands.
+bool Drawn(const DrawContext &ctx, const CVokText &text, const RenderConfig &cfg, const CVokSelection *selection,
+           QPoint &anchor, const TextFont *&tf)
 {
     // The part being placed follows the mouse and is drawn by its tool.
     if (cfg.placingPart && selection && !selection->GrpIds.empty() && text.MTextGrpID != 0 &&
         text.MTextGrpID == selection->GrpIds.front())
-        return;
+        return false;
     if (text.MTextstr.isEmpty())
-        return;
-    const QPoint anchor = ctx.Map({text.MTextpntX, text.MTextpntY});
-    const TextFont &tf = TextMetrics::TextFontFor(text.MTextFontMenu, ctx.pixelsPerMm);
-    if (!MayBeVisible(text, anchor, tf, ctx.pixelsPerMm, cfg.visible))
-        return;
-    if (text.MTextHuchiFlg == 0) {
-        DrawPlainText(p, ctx, text, cfg, colours, anchor, tf);
-        return;
-    }
+        return false;
+    anchor = ctx.Map({text.MTextpntX, text.MTextpntY});
+    tf = &TextMetrics::TextFontFor(text.MTextFontMenu, ctx.pixelsPerMm);
+    return MayBeVisible(text, anchor, *tf, ctx.pixelsPerMm, cfg.visible);
+}
+
+DecoratedStyle StyleOf(const CVokText &text, const ColourModes &colours)
+{
     DecoratedStyle style;
     style.outlineMm = text.MTextHuchiAtsumi;
     style.warpShape = text.MTextHuchiType;
@@ -160,7 +162,37 @@ void DrawTextRecord(QPainter &p, const DrawContext &ctx, const CVokText &text, c
     style.fillColour = colours.monochrome ? kWhite : text.MTextFontMenu.m_Color;
     style.outlineColour = colours.monochrome ? kBlack : text.MTextFontMenu.m_BackColor;
     style.opacity = text.MTextAlpha;
-    DrawDecoratedText(p, ctx, text.MTextFontMenu, text.MTextstr, anchor, style);
+    return style;
+}
+
+} // namespace
+
+void DrawTextRecord(QPainter &p, const DrawContext &ctx, const CVokText &text, const CPlotInfo &, const RenderConfig &cfg,
+                    const ColourModes &colours, const CVokSelection *selection)
+{
+    QPoint anchor;
+    const TextFont *tf = nullptr;
+    if (!Drawn(ctx, text, cfg, selection, anchor, tf))
+        return;
+    if (text.MTextHuchiFlg == 0) {
+        DrawPlainText(p, ctx, text, cfg, colours, anchor, *tf);
+        return;
+    }
+    DrawDecoratedText(p, ctx, text.MTextFontMenu, text.MTextstr, anchor, StyleOf(text, colours));
+}
+
+bool DecoratedTextOf(const DrawContext &ctx, const CVokText &text, const RenderConfig &cfg,
+                     const ColourModes &colours, const CVokSelection *selection, DecoratedTextJob &job)
+{
+    QPoint anchor;
+    const TextFont *tf = nullptr;
+    if (text.MTextHuchiFlg == 0 || !Drawn(ctx, text, cfg, selection, anchor, tf))
+        return false;
+    job.font = &text.MTextFontMenu;
+    job.text = text.MTextstr;
+    job.anchor = anchor;
+    job.style = StyleOf(text, colours);
+    return true;
 }
 
 void TextBoxCorners(const DrawContext &ctx, const CVokText &text, QPoint corners[4])

@@ -8,6 +8,8 @@
 #include "render/DrawAll.h"
 #include "render/ObjectRenderers.h"
 
+#include "SyntheticMap.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -341,6 +343,78 @@ TEST_F(TextCanvas, DecoratedTilesMatchDirectDrawing)
         EXPECT_GT(Count(NotWhite, QRect(0, 0, 300, 40)), 200);
         EXPECT_GT(Count(NotWhite, QRect(0, 90, 300, 70)), 200); // the second line
     }
+}
+
+TEST_F(TextCanvas, LettersPaintedOnHelperThreadsMatchOneThread)
+{
+    // A synthetic map's labels drawn cold on the drawing thread alone, cold
+    // with helpers painting letters ahead, and warm from the kept tiles:
+    // every pixel the same, at a scale of small kept tiles and at one of
+    // letters too big to keep (parts on the device only).
+    CVokUnit unit;
+    SyntheticMap::Fill(unit, 600);
+    const QSize size(960, 540);
+    for (const double zoom : {1.0, 8.0}) {
+        SCOPED_TRACE(zoom);
+        const DrawContext screen = ScreenContext(ScreenPaperRect(size, size, 297, 210), 297, 210, plot.PlotScale, zoom);
+        RenderConfig visible = cfg;
+        visible.visible = QRect(QPoint(0, 0), size);
+        auto draw = [&](int threads, bool cold) {
+            SetDecoratedTextThreads(threads);
+            if (cold)
+                ForgetDecoratedTextTiles();
+            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::white);
+            QPainter p(&picture);
+            DrawAll(p, screen, unit, plot, nullptr, visible);
+            return picture;
+        };
+        const QImage alone = draw(1, true);
+        const QImage helped = draw(3, true);
+        const QImage warm = draw(3, false);
+        SetDecoratedTextThreads(0);
+        EXPECT_TRUE(helped == alone);
+        EXPECT_TRUE(warm == alone);
+        // Not a blank picture: the labels are there.
+        image = alone.convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(Count(NotWhite), size.width() * size.height() / 4);
+    }
+}
+
+TEST_F(TextCanvas, LettersTooBigToKeepAreDrawnInsideTheClipAsInTheWhole)
+{
+    // A scroll step draws only the uncovered strip, clipped: the letters
+    // painted for that strip are those of the whole picture there, and
+    // nothing lands outside it.
+    CVokText t = Text(QStringLiteral("駅前通り"), 10, 20, 50);
+    t.MTextHuchiFlg = 1;
+    t.MTextHuchiAtsumi = 2;
+    t.MTextFontMenu.m_Color = 0x00C0FF;
+    t.MTextFontMenu.m_BackColor = 0x402000;
+    Reset(900, 400, 10);
+    Draw(t);
+    const QImage whole = image;
+    ASSERT_GT(Count(Dark, QRect(0, 300, 900, 100)), 1000);
+    const QRect strip(0, 300, 900, 70);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setClipRect(strip);
+        DrawTextRecord(p, ctx, t, plot, cfg, colours, nullptr);
+    }
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y);
+            if (!strip.contains(x, y)) {
+                ASSERT_EQ(a & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+                continue;
+            }
+            const QRgb b = whole.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 1);
 }
 
 TEST_F(TextCanvas, DecoratedTextIsUprightAtAnyEscapement)
