@@ -34,7 +34,7 @@ grep -q '^MimeType=.*application/x-qv-document;' "$tmp/stage/share/applications/
   fail "the desktop entry does not open documents"
 # The document types must compile into the MIME database with their globs.
 cp -r "$tmp/stage/share/mime" "$tmp/mime"
-update-mime-database "$tmp/mime" || fail "update-mime-database rejected the document types"
+update-mime-database "$tmp/mime" 2>"$tmp/mime.log" || { cat "$tmp/mime.log" >&2; fail "update-mime-database rejected the document types"; }
 grep -q 'application/x-qv-document:\*\.q_v' "$tmp/mime/globs2" || fail "no *.q_v glob in the MIME database"
 grep -q 'application/x-qv-part:\*\.vgp' "$tmp/mime/globs2" || fail "no *.vgp glob in the MIME database"
 # The manual page renders and names every option of --help.
