@@ -44,15 +44,23 @@ bool CreateMultiDirectory(const QString &folder)
 
 QString SharedResourceFolder()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QString candidates[] = {
-        appDir + QStringLiteral("/../share/tesmor"),
-        appDir + QStringLiteral("/../../share/tesmor"),
-        QStringLiteral(TESMOR_SOURCE_SHARE),
-    };
-    for (const QString &c : candidates)
-        if (QFileInfo(c).isDir())
-            return QDir::cleanPath(c);
+    return SharedResourceFolderFor(QCoreApplication::applicationDirPath(), QStringLiteral(TESMOR_BUILD_ROOT),
+                                   QStringLiteral(TESMOR_SOURCE_SHARE));
+}
+
+QString SharedResourceFolderFor(const QString &appDir, const QString &buildRoot, const QString &sourceShare)
+{
+    const QString installed = appDir + QStringLiteral("/../share/tesmor");
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    // Only a program of the build tree may use the source tree: an installed
+    // copy must never depend on the folder it was built in.
+    const QString app = QFileInfo(appDir).canonicalFilePath();
+    const QString root = QFileInfo(buildRoot).canonicalFilePath();
+    if (app.isEmpty() || root.isEmpty() || !(app == root || app.startsWith(root + QLatin1Char('/'))))
+        return QString();
+    if (QFileInfo(sourceShare).isDir())
+        return QDir::cleanPath(sourceShare);
     return QString();
 }
 

@@ -22,4 +22,10 @@ bool CreateMultiDirectory(const QString &folder);
 // string when they cannot be found.
 QString SharedResourceFolder();
 
+// The rule behind SharedResourceFolder(), for a program in appDir: the
+// share/tesmor folder beside its bin folder (so an installed program finds its
+// own data under any prefix); a program run from inside buildRoot, which has
+// no such folder, falls back to sourceShare. Empty when neither exists.
+QString SharedResourceFolderFor(const QString &appDir, const QString &buildRoot, const QString &sourceShare);
+
 } // namespace AppPaths

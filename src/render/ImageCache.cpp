@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <cstdio>
+#include <string>
+
 namespace
 {
 
@@ -22,7 +25,11 @@ std::string fileKey(const QString &path, const char *what)
 
 std::string sizeSuffix(QSize size)
 {
-    return "@" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    // Formatted into a buffer: GCC 12 at -O3 reports a false -Wrestrict on
+    // prepending a literal to a std::string temporary ("@" + std::to_string(...)).
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "@%dx%d", size.width(), size.height());
+    return buf;
 }
 
 bool fileStamp(const QString &path, int64_t &stamp, int64_t &size)
