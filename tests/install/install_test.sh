@@ -55,15 +55,26 @@ if [ -n "$mkmap" ]; then
 fi
 [ ${#maps[@]} -gt 0 ] || fail "no map to export"
 
+# strace needs ptrace, which some containers forbid: without it the program
+# still runs from the moved prefix, only the file-access check is skipped.
+traced=1
+if ! strace -f -qq -o /dev/null true 2>/dev/null; then
+  echo "note: strace cannot trace here; the build-tree access check is skipped" >&2
+  traced=0
+fi
 # A clean environment: only the installed bin folder and the system's on PATH.
 run() {
   local trace
   trace=$(mktemp "$tmp/trace.XXXXXX")
-  (cd "$tmp/work" && env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$tmp/home" LANG=C.UTF-8 \
-     XDG_CONFIG_HOME="$tmp/home/config" XDG_DATA_HOME="$tmp/home/data" XDG_RUNTIME_DIR="$tmp/home" \
-     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-     UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
-     strace -f -qq -e trace=%file -o "$trace" "$@")
+  local cmd=(env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$tmp/home" LANG=C.UTF-8
+             XDG_CONFIG_HOME="$tmp/home/config" XDG_DATA_HOME="$tmp/home/data" XDG_RUNTIME_DIR="$tmp/home"
+             QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+             UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$@")
+  if [ "$traced" = 1 ]; then
+    (cd "$tmp/work" && strace -f -qq -e trace=%file -o "$trace" "${cmd[@]}")
+  else
+    (cd "$tmp/work" && "${cmd[@]}")
+  fi
 }
 [ "$(cd "$tmp/work" && env -i PATH="$prefix/bin:/usr/bin:/bin" sh -c 'command -v tesmor')" = "$prefix/bin/tesmor" ] ||
   fail "tesmor on PATH is not the installed one"
