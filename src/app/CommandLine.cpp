@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ImportCommands.h"
+
 #include "model/DocumentFile.h"
 #include "model/TesmorDoc.h"
 #include "output/ImageExport.h"
@@ -22,6 +24,7 @@ void printHelp(QTextStream &out)
     out << "Usage: tesmor [FILE]\n"
            "       tesmor --recover\n"
            "       tesmor --export OUT FILE [--width PX --height PX]\n"
+           "       tesmor --import IN.osm|IN.osm.pbf|IN.gpx OUT.q_v [--scale S]\n"
            "       tesmor --dump FILE\n"
            "       tesmor --version | --help\n"
            "\n"
@@ -30,6 +33,8 @@ void printHelp(QTextStream &out)
            "                   end, without asking\n"
            "  --export OUT     render the paper of FILE to OUT; the type follows OUT's extension\n"
            "                   (png, jpg, bmp, gif, emf, svg or pdf)\n"
+           "  --import IN OUT  make a new document OUT from OpenStreetMap data or GPX tracks;\n"
+           "                   --scale S sets metres per paper millimetre (default: fit the paper)\n"
            "  --dump FILE      print the block tree of a document or parts file\n"
            "  --version        print the version\n"
            "  --help           print this help\n";
@@ -99,6 +104,8 @@ int RunHeadlessCommand(const QStringList &args)
         }
         return dump(args.at(2));
     }
+    if (cmd == QLatin1String("--import"))
+        return RunImportCommand(args);
     if (cmd == QLatin1String("--recover"))
         return -1; // the editor starts and restores
     if (cmd.startsWith(QLatin1String("--"))) {

@@ -2,6 +2,7 @@
 
 #include "app/RecoveryKeeper.h"
 #include "app/StartUpDg.h"
+#include "app/ImportCommands.h"
 #include "app/OutputCommands.h"
 #include "app/PartsCommands.h"
 #include "editor/MainFrame.h"
@@ -75,6 +76,7 @@ bool CTesmorApp::InitInstance(const QStringList &arguments)
 
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_store, *m_prompter);
     new COutputCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
+    new CImportCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
     InstallStarterParts(m_doc->PlotInfo().PlotGroupPath);
     new CPartsCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
     if (m_ownPrompter)

@@ -20,6 +20,7 @@ inline constexpr int PrintPreview = 57609;
 inline constexpr int ExportPaper = 33005;
 inline constexpr int ExportRange = 32806;
 inline constexpr int AppExit = 57665;
+inline constexpr int ImportMapData = 33280;
 
 // Edit
 inline constexpr int Undo = 57643;

@@ -27,6 +27,7 @@ const CommandInfo kCommands[] = {
     {ExportPaper, T("用紙イメージ通りに出力(&G)...")},
     {ExportRange, T("範囲を決めて出力(&H)"), T("範囲を決めて出力"), nullptr, "export-range", 13, true},
     {AppExit, T("アプリケーションの終了(&X)")},
+    {ImportMapData, T("地図データの取り込み...")},
 
     // Edit
     {Undo, T("元に戻す(&U)\tCtrl+Z"), T("元に戻す"), nullptr, "undo"},

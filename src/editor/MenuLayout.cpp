@@ -32,7 +32,7 @@ const MenuEntries kSubmenus[] = {
 const MenuEntries kMenus[] = {
     {"fileMenu",
      M("ファイル(&F)"),
-     {FileNew, FileOpen, FileSave, FileSaveAs, 0, RecentList, SampleFolder, OpenBackup, 0, PageSetup, Print,
+     {FileNew, FileOpen, FileSave, FileSaveAs, 0, RecentList, SampleFolder, OpenBackup, 0, ImportMapData, 0, PageSetup, Print,
       PrintPreview, 0, ExportPaper, ExportRange, 0, AppExit}},
     {"editMenu",
      M("編集(&E)"),

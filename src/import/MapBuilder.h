@@ -1,0 +1,49 @@
+#pragma once
+
+#include "import/MapReaders.h"
+#include "model/LineObj.h"
+#include "model/VokLine.h"
+#include "model/VokText.h"
+
+#include <vector>
+
+class CPlotInfo;
+class CVokUnit;
+
+namespace MapImport {
+
+// The objects an import makes, not yet numbered, and the map scale they were
+// laid out for.
+struct BuiltMap {
+    std::vector<CLineObj> objs;   // lakes, rivers, roads, railways, routes: bottom to top
+    std::vector<CVokLine> shapes; // bridges, tunnels, routes drawn as lines
+    std::vector<CVokText> texts;  // station and street names, the credit line
+    int scale = 10;
+};
+
+// Projects the data onto the paper (transverse Mercator centred on the
+// data, or on the box when one is chosen, at the paper's centre; metres of
+// ground, y downwards), joins connected ways of the same kind and class into
+// long objects, and makes the records styled from the plot's presets.
+ImportStatus BuildMap(const GeoData &data, const ImportOptions &options, const CPlotInfo &plot, BuiltMap &out,
+                      QString &detail);
+
+// The unit has enough free numbers of each kind for the map.
+bool FitsIn(const BuiltMap &map, const CVokUnit &unit);
+
+// Numbers the objects, appends them to the unit and gives the plot the
+// map's scale. False, with nothing changed, when the unit has not enough
+// free numbers left.
+bool ApplyMap(const BuiltMap &map, CVokUnit &unit, CPlotInfo &plot);
+
+// The scale at which a ground extent of w x h metres fills about 90% of the
+// plot's paper; 1 to 9999.
+int FitScale(double w, double h, const CPlotInfo &plot);
+
+// Joins lines end to end where one ends at the node another starts or ends
+// at, when both have the same kind, class and train kind. Closed lines and
+// lines without node numbers stay as they are. groupOf gives, per input
+// line, the output line it went into.
+std::vector<GeoLine> JoinLines(const std::vector<GeoLine> &lines, std::vector<int> &groupOf);
+
+} // namespace MapImport
