@@ -8,8 +8,6 @@
 
 #include <proj.h>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -62,11 +60,6 @@ private:
     PJ_CONTEXT *m_ctx = nullptr;
     PJ *m_pj = nullptr;
 };
-
-QString tr(const char *s)
-{
-    return QCoreApplication::translate("MapImport", s);
-}
 
 int kindOrder(LineKind k)
 {

@@ -128,10 +128,14 @@ TEST(MapImport, TownGivesItsObjectsFromXmlAndPbf)
         EXPECT_EQ(map.objs.front().MObjDrawType, 4);
         EXPECT_EQ(map.objs.back().MObjType, CLineObj::Railway);
 
-        // Bridge and tunnel shapes on the road layer.
-        EXPECT_GE(map.shapes.size(), 4u);
-        for (const CVokLine &s : map.shapes)
+        // The bridge's two parapets and the tunnel's filled tube, on the road layer.
+        ASSERT_EQ(map.shapes.size(), 3u);
+        int tubes = 0;
+        for (const CVokLine &s : map.shapes) {
             EXPECT_EQ(s.MLineLayer2, 3);
+            tubes += s.MLinebNakanuri;
+        }
+        EXPECT_EQ(tubes, 1);
 
         // Station name and the credit line, on the text layer; the cafe is no station.
         std::map<QString, const CVokText *> texts;
@@ -363,7 +367,7 @@ TEST(MapImport, BadInputFailsWithAReason)
          "<osm><node id='1' lat='0' lon='0'/><node id='2' lat='0' lon='30'/>"
          "<way id='3'><nd ref='1'/><nd ref='2'/><tag k='highway' v='primary'/></way></osm>",
          ImportStatus::TooWide},
-        {"cut.osm.pbf", pbf.left(pbf.size() - 100), ImportStatus::Damaged},
+        {"cut.osm.pbf", pbf.left(pbf.size() - 37), ImportStatus::Damaged}, // inside the last block
         {"flipped.osm.pbf", flipped, ImportStatus::Damaged},
         {"text.osm.pbf", "hello, world, this is not a protocol buffer", ImportStatus::Damaged},
         {"cut.gpx", fixtureBytes(QStringLiteral("hike.gpx")).left(600), ImportStatus::Damaged},
