@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalBlocker>
-#include <QFileDialog>
 #include <QProgressDialog>
 #include <QTextStream>
 
@@ -75,10 +74,6 @@ int RunImportCommand(const QStringList &args)
 CImportCommands::CImportCommands(CMainFrame &frame, CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompter)
     : QObject(&frame), m_frame(frame), m_doc(doc), m_store(store), m_prompter(prompter)
 {
-    AskFileName = [this] {
-        return QFileDialog::getOpenFileName(&m_frame, tr("地図データの取り込み"), QString(),
-                                            tr("地図データ (*.osm *.osm.pbf *.pbf *.gpx);;すべてのファイル (*)"));
-    };
     RunDialog = [](CMapImportDlg &dlg) { return dlg.exec() == QDialog::Accepted; };
     CEditorCommands &c = *m_frame.Commands();
     c.SetHandler(CommandId::ImportMapData, [this] { OnImport(); });
@@ -87,7 +82,8 @@ CImportCommands::CImportCommands(CMainFrame &frame, CTesmorDoc &doc, SettingsSto
 
 void CImportCommands::OnImport()
 {
-    const QString path = AskFileName();
+    const QString path = m_prompter.AskPath(tr("地図データの取り込み"), UiPrompter::PathMode::Open, QString(),
+                                            tr("地図データ (*.osm *.osm.pbf *.pbf *.gpx)"));
     if (path.isEmpty())
         return;
     CMapImportDlg dlg(path, m_doc.PlotInfo().Layers, &m_frame);

@@ -17,7 +17,7 @@ class CMapImportDlg;
 // one-line reason on bad arguments or bad input; 1 when OUT cannot be written.
 int RunImportCommand(const QStringList &args);
 
-// "地図データの取り込み...": asks for a file, shows the import dialog and
+// "地図データの取り込み...": asks for a file (through the prompter), shows the import dialog and
 // brings the data in as one undo step, with progress and cancel.
 class CImportCommands : public QObject
 {
@@ -25,8 +25,6 @@ class CImportCommands : public QObject
 public:
     CImportCommands(CMainFrame &frame, CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompter);
 
-    // Asks for the file to bring in; empty when cancelled. Tests replace it.
-    std::function<QString()> AskFileName;
     // Runs the dialog; false when cancelled. Tests replace it to answer it.
     std::function<bool(CMapImportDlg &)> RunDialog;
     // Called with the progress dialog at every step of reading. Tests

@@ -27,6 +27,7 @@ public:
     MapImport::ImportOptions Options() const;
 
     // The widgets, for tests.
+    QRadioButton *BoxButton() const { return m_boxed; }
     QRadioButton *FitButton() const { return m_fit; }
     QSpinBox *ScaleBox() const { return m_scale; }
     QCheckBox *KindBox(MapImport::LineKind kind) const;
