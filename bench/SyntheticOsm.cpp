@@ -72,7 +72,7 @@ bool WriteSyntheticOsm(const QString &path, int ways, unsigned seed)
         return false;
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> jitter(-8.0, 8.0);
-    const double block = 100.0;
+    const double block = 160.0;
     const int n = std::max(4, int(std::sqrt(std::max(1, ways) / 2.2)));
     const int cols = n, rows = n;
     const int riverRow = rows * 2 / 3, railRow = rows / 4, privateRow = rows * 5 / 6;
@@ -147,7 +147,7 @@ bool WriteSyntheticOsm(const QString &path, int ways, unsigned seed)
     {
         std::vector<long long> piece;
         for (int i = 0; i <= cols * 4; ++i) {
-            const double x = i * block / 4;
+            const double x = i * block / 4;  // four river points a block
             piece.push_back(out.Node(x, riverY(x)));
             if (piece.size() == 17 || i == cols * 4) {
                 out.Way(piece, tag("waterway", "river") + tag("name", "緑川"));

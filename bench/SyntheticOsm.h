@@ -3,7 +3,7 @@
 #include <QString>
 
 // A synthetic town as OpenStreetMap XML: a grid of streets in blocks of about
-// 100 m (each block side its own way, so that streets must be joined), main
+// 160 m (each block side its own way, so that streets must be joined), main
 // roads every few blocks, a winding river crossed by bridges, a JR line with
 // stations, a private line, a subway and a lake. Deterministic for a seed;
 // about `ways` ways. Returns false when the file cannot be written.

@@ -393,9 +393,16 @@ ImportStatus BuildMap(const GeoData &data, const ImportOptions &options, const C
 
     // Names.
     const double stationSize = 3.5, streetSize = 2.5;
+    // Station names centred above the station, clear of a railway through
+    // it, on a white ground so that they read over roads.
+    const double stationGap = layout.Presets.HalfWidthMm(layout.Presets.TrainHabaType) + 1.0;
     for (const auto &[name, at] : stations) {
-        const CDbPoint topLeft{at.x + 1.5 * out.scale, at.y - stationSize / 2 * out.scale};
-        out.texts.push_back(makeText(name, stationSize, topLeft, 0, options.textLayer));
+        const CDbPoint topLeft{at.x - textWidthMm(name, stationSize) / 2 * out.scale,
+                               at.y - (stationGap + stationSize) * out.scale};
+        CVokText t = makeText(name, stationSize, topLeft, 0, options.textLayer);
+        t.MTextFontMenu.m_bBack = 1;
+        t.MTextFontMenu.m_BackColor = 0xFFFFFF;
+        out.texts.push_back(std::move(t));
     }
     if (options.streetNames) {
         // One label per name, beside the longest way of that name.

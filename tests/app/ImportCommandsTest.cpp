@@ -98,19 +98,21 @@ TEST_F(ImportCommandsTest, DialogChoicesImportAsOneUndoStep)
     });
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.join('\n').toStdString();
     const CVokUnit &unit = doc.Unit();
-    int roads = 0, railways = 0, residentialWide = -1;
+    // The residential street, now of the tertiary road's class, joins it at
+    // their common node: one object of 3 + 4 - 1 points.
+    int roads = 0, railways = 0, joinedWide = -1;
     for (const CLineObj &o : unit.objs) {
         if (o.MObjType == CLineObj::Road) {
             ++roads;
             EXPECT_EQ(o.MObjLayer2, 7);
-            if (o.MObjPnt.size() == 3 && std::abs(o.MObjPnt[0].x - o.MObjPnt[2].x) < 1)
-                residentialWide = o.MObjWide; // the north-south residential street
+            if (o.MObjPnt.size() == 6)
+                joinedWide = o.MObjWide;
         }
         railways += o.MObjType == CLineObj::Railway;
     }
-    EXPECT_EQ(roads, 5);
+    EXPECT_EQ(roads, 4);
     EXPECT_EQ(railways, 0);
-    EXPECT_EQ(residentialWide, 2);
+    EXPECT_EQ(joinedWide, 2);
     bool streetName = false;
     for (const CVokText &t : unit.texts)
         streetName = streetName || t.MTextstr == QStringLiteral("中央通り");

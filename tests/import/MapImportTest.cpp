@@ -437,3 +437,26 @@ TEST(MapImport, ApplyNumbersTheObjectsOrChangesNothing)
     EXPECT_EQ(full.lines.size(), 0);
     EXPECT_EQ(after, before);
 }
+
+// A town of a few hundred ways, every block side its own way: the streets
+// come in as few long objects, and every way's class survives the joining.
+TEST(MapImport, StreetsOfATownBecomeFewLongObjects)
+{
+    const QString path = TestEnv::dataPath(QStringLiteral("import/city.osm"));
+    GeoData data;
+    QString detail;
+    ASSERT_EQ(ReadSource(path, ImportOptions(), data, {}, detail), ImportStatus::Ok);
+    ASSERT_GT(data.lines.size(), 250u);
+    std::vector<int> groupOf;
+    const std::vector<GeoLine> joined = JoinLines(data.lines, groupOf);
+    EXPECT_LT(joined.size() * 4, data.lines.size());
+    for (size_t i = 0; i < data.lines.size(); ++i) {
+        const GeoLine &from = data.lines[i], &into = joined[size_t(groupOf[i])];
+        EXPECT_EQ(from.kind, into.kind);
+        EXPECT_EQ(from.wide, into.wide);
+        EXPECT_EQ(from.train, into.train);
+    }
+    const BuiltMap map = importOk(path, ImportOptions());
+    EXPECT_EQ(map.objs.size(), joined.size());
+    EXPECT_GT(map.shapes.size(), 10u); // the bridges over the river
+}
