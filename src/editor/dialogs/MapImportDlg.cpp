@@ -71,8 +71,13 @@ CMapImportDlg::CMapImportDlg(const QString &fileName, const CLayer &layers, QWid
     : QDialog(parent), m_group(layers.Layer_Edit1)
 {
     setWindowTitle(tr("地図データの取り込み"));
-    auto *top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(tr("ファイル: %1").arg(QFileInfo(fileName).fileName())));
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(new QLabel(tr("ファイル: %1").arg(QFileInfo(fileName).fileName())));
+    // Choices on the left, the width table on the right.
+    auto *columns = new QHBoxLayout;
+    outer->addLayout(columns);
+    auto *top = new QVBoxLayout;
+    columns->addLayout(top);
 
     auto *area = new QGroupBox(tr("範囲"));
     auto *areaGrid = new QGridLayout(area);
@@ -122,10 +127,13 @@ CMapImportDlg::CMapImportDlg(const QString &fileName, const CLayer &layers, QWid
 
     m_table = new QTableWidget(0, 3);
     m_table->setHorizontalHeaderLabels({tr("タグ"), tr("種類"), tr("幅")});
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
-    m_table->setMinimumHeight(160);
-    top->addWidget(m_table);
+    m_table->setMinimumWidth(380);
+    auto *tableBox = new QGroupBox(tr("種類と幅"));
+    auto *tableLayout = new QVBoxLayout(tableBox);
+    tableLayout->addWidget(m_table);
+    columns->addWidget(tableBox, 1);
 
     auto *layerBox = new QGroupBox(tr("入れるレイヤー"));
     auto *layerForm = new QFormLayout(layerBox);
@@ -147,7 +155,7 @@ CMapImportDlg::CMapImportDlg(const QString &fileName, const CLayer &layers, QWid
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    top->addWidget(buttons);
+    outer->addWidget(buttons);
 
     ImportOptions defaults;
     const LayerPair edit{layers.Layer_Edit1, layers.Layer_Edit2};
