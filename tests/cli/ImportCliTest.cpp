@@ -9,12 +9,12 @@
 namespace
 {
 
-struct Run {
+struct ImportRun {
     int status;
     QString err;
 };
 
-Run runImport(const QStringList &args)
+ImportRun runImport(const QStringList &args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,7 +31,7 @@ Run runImport(const QStringList &args)
 TEST(ImportCli, MakesANewDocumentAtTheGivenScale)
 {
     const QString out = TestEnv::freshDir(QStringLiteral("import-cli")) + QStringLiteral("/town.q_v");
-    const Run r = runImport({TestEnv::dataPath(QStringLiteral("import/town.osm.pbf")), out, QStringLiteral("--scale"),
+    const ImportRun r = runImport({TestEnv::dataPath(QStringLiteral("import/town.osm.pbf")), out, QStringLiteral("--scale"),
                              QStringLiteral("7")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     CTesmorDoc doc;
@@ -56,7 +56,7 @@ TEST(ImportCli, BadInputOrArgumentsExitTwoWithOneLine)
     };
     for (const QStringList &args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
-        const Run r = runImport(args);
+        const ImportRun r = runImport(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(QLatin1String("tesmor: ")));
