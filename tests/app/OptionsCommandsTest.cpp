@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 
 #include <memory>
@@ -46,6 +47,7 @@ protected:
     // A saved drawing with one shape.
     void saveDrawing(const QString &path)
     {
+        QDir().mkpath(QFileInfo(path).path());
         CTesmorDoc other(nullptr, store.get(), &prompter);
         other.NewDocument();
         CVokLine s;
