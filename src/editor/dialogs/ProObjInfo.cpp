@@ -42,6 +42,7 @@ CProObjInfo::CProObjInfo(OptionsContext &context, QWidget *parent) : COptionsPag
     top->addWidget(m_centerPitch, 0, 1);
     top->addWidget(new QLabel(tr("JR白黒間隔（印刷上のmm）"), this), 1, 0);
     top->addWidget(m_trainGap, 1, 1);
+    top->setColumnStretch(2, 1);
     layout->addLayout(top);
     m_waves = new QCheckBox(tr("白黒の時、河川に波をつける"), this);
     m_waves->setObjectName(QStringLiteral("kasen_nami"));
