@@ -3,6 +3,7 @@
 #include "app/RecoveryKeeper.h"
 #include "app/StartUpDg.h"
 #include "app/ImportCommands.h"
+#include "app/OptionsCommands.h"
 #include "app/OutputCommands.h"
 #include "app/PartsCommands.h"
 #include "editor/MainFrame.h"
@@ -79,6 +80,7 @@ bool CTesmorApp::InitInstance(const QStringList &arguments)
     new CImportCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
     InstallStarterParts(m_doc->PlotInfo().PlotGroupPath);
     new CPartsCommands(*m_frame, *m_doc, m_store, *m_prompter); // owned by the frame
+    new COptionsCommands(*m_frame, *m_doc, m_store, *m_prompter, m_settings); // owned by the frame
     if (m_ownPrompter)
         m_ownPrompter->SetParent(m_frame.get());
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -80,6 +80,8 @@ public:
     // The recent files in a list to choose from.
     void OnRecentList();
     void OnFileOpenBackup();
+    // Asks whether to save a modified document; false when the user cancels.
+    bool SaveModified();
     void OnAppAbout();
     // "ウィンドウの透過(&A)": the window three quarters opaque (alpha 192), so
     // that a map shown behind it can be traced, or opaque again. The view
@@ -102,8 +104,6 @@ private:
     void LoadBarLayout();
     // Writes the layout, rectangle, document settings and bar flags.
     void OnClose();
-    // Asks whether to save a modified document; false when the user cancels.
-    bool SaveModified();
     // Opens path, showing the message when it fails.
     bool OpenDocument(const QString &path);
     void UpdateTitle();

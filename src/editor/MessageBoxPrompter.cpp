@@ -74,7 +74,11 @@ QString MessageBoxPrompter::AskPath(const QString &title, PathMode mode, const Q
         return QString();
     QFileDialog dialog(m_parent, title, start, filter);
     dialog.setAcceptMode(mode == PathMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(mode == PathMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(mode == PathMode::Save     ? QFileDialog::AnyFile
+                       : mode == PathMode::Folder ? QFileDialog::Directory
+                                                  : QFileDialog::ExistingFile);
+    if (mode == PathMode::Folder)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -175,15 +175,29 @@ void CUndoHistory::Discard(std::unique_ptr<CVokUnit> unit)
     unit->Clear(CVokUnit::ClearKeepFiles);
 }
 
+std::vector<const CVokUnit *> CUndoHistory::Units(const CTesmorDoc &doc)
+{
+    std::vector<const CVokUnit *> units{&doc.Unit(), &doc.BaseUnit()};
+    for (const auto *stack : {&doc.UndoStack(), &doc.RedoStack()})
+        for (const auto &u : *stack)
+            units.push_back(u.get());
+    return units;
+}
+
 bool CUndoHistory::InUse(const CVokImage &image) const
 {
-    const QString &name = image.ImageName;
-    if (shows(m_doc.Unit(), name) || shows(m_doc.BaseUnit(), name))
-        return true;
-    const auto inStack = [&](const std::vector<std::unique_ptr<CVokUnit>> &stack) {
-        return std::any_of(stack.begin(), stack.end(), [&](const auto &u) { return shows(*u, name); });
-    };
-    return inStack(m_doc.UndoStack()) || inStack(m_doc.RedoStack());
+    const std::vector<const CVokUnit *> units = Units(m_doc);
+    return std::any_of(units.begin(), units.end(), [&](const CVokUnit *u) { return shows(*u, image.ImageName); });
+}
+
+QStringList CUndoHistory::PicturesInUse(const CTesmorDoc &doc)
+{
+    QStringList names;
+    for (const CVokUnit *unit : Units(doc))
+        for (const CVokImage &image : std::as_const(unit->images))
+            if (image.HasTempFiles() && !names.contains(image.ImageName))
+                names.append(image.ImageName);
+    return names;
 }
 
 void CUndoHistory::ReleaseUnusedImageFiles(const std::vector<const CVokImage *> &images) const

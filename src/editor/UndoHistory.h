@@ -3,6 +3,8 @@
 #include "model/Layer.h"
 #include "render/LayerSpan.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -59,12 +61,17 @@ public:
     // Deletes the picture files of images that no unit of the document (the
     // live unit, the base unit and every snapshot) shows any more.
     void ReleaseUnusedImageFiles(const std::vector<const CVokImage *> &images) const;
+    // The temporary picture files (ImageName) that some unit of the document
+    // (the live unit, the base unit or a snapshot on either stack) shows.
+    static QStringList PicturesInUse(const CTesmorDoc &doc);
 
 private:
     // Drops a snapshot taken off a stack while editing goes on.
     void Discard(std::unique_ptr<CVokUnit> unit);
     void TrimUndo();
     bool InUse(const CVokImage &image) const;
+    // Every unit of the document whose images may be shown.
+    static std::vector<const CVokUnit *> Units(const CTesmorDoc &doc);
     // Takes the live unit and layer table onto a stack.
     void PushLive(std::vector<std::unique_ptr<CVokUnit>> &stack);
     // Makes an entry taken off a stack the live state.

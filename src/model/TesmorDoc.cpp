@@ -291,6 +291,25 @@ bool CTesmorDoc::OpenRecoveryCopy(const QString &copyPath, const QString &origin
     return ok;
 }
 
+bool CTesmorDoc::OpenUntitledCopy(const QString &path, QString *error)
+{
+    QByteArray bytes;
+    if (!DocumentFile::ReadWhole(path, bytes, error))
+        return false;
+    QString reason;
+    const ReadResult result = ReplaceFrom(bytes, &reason);
+    if (result != ReadResult::Ok) {
+        if (error)
+            *error = ReadMessage(result, path, reason);
+        return false;
+    }
+    SetPathName(QString(), false);
+    m_modified = false;
+    emit changed();
+    emit documentReset();
+    return true;
+}
+
 bool CTesmorDoc::WriteDocument(QByteArray &plain) const
 {
     return WritePlain(m_plotInfo, m_grid, m_unit, plain);

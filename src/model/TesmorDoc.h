@@ -63,6 +63,10 @@ public:
     // saving writes where the user expects. When the copy cannot be read the
     // document is left empty, untitled and unmodified, and error says why.
     bool OpenRecoveryCopy(const QString &copyPath, const QString &originalPath, QString *error = nullptr);
+    // Reads the document file at path into a new untitled, unmodified
+    // document, so that saving never writes over it (the sample maps). When
+    // it cannot be read the document stays as it was.
+    bool OpenUntitledCopy(const QString &path, QString *error = nullptr);
 
     enum class ReadResult {
         Ok,         // read (an archive without a document reads as an empty drawing)
@@ -120,6 +124,8 @@ public:
     // Snapshots above the base unit, oldest first.
     std::vector<std::unique_ptr<CVokUnit>> &UndoStack() { return m_undo; }
     std::vector<std::unique_ptr<CVokUnit>> &RedoStack() { return m_redo; }
+    const std::vector<std::unique_ptr<CVokUnit>> &UndoStack() const { return m_undo; }
+    const std::vector<std::unique_ptr<CVokUnit>> &RedoStack() const { return m_redo; }
     CVokSelection &Selection() { return m_selection; }
     const CVokSelection &Selection() const { return m_selection; }
     // The settings the live unit and its snapshots share.

@@ -12,13 +12,13 @@ public:
     enum class Icon { Information, Warning, Error, Question };
     enum class Answer { Ok, Yes, No, Cancel };
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-    enum class PathMode { Open, Save };
+    enum class PathMode { Open, Save, Folder };
 
     virtual ~UiPrompter() = default;
     virtual Answer Ask(const QString &text, Buttons buttons, Icon icon) = 0;
     // Asks for a file to open or to save to; filter is a Qt name filter such
-    // as "テスモアファイル (*.q_v)". Empty when cancelled (or when no one can
-    // answer).
+    // as "テスモアファイル (*.q_v)". Folder asks for an existing folder (the
+    // filter is not used). Empty when cancelled (or when no one can answer).
     virtual QString AskPath(const QString &title, PathMode mode, const QString &start, const QString &filter)
     {
         Q_UNUSED(title);
