@@ -3,6 +3,7 @@
 #include "model/PlotInfo.h"
 #include "model/VokSelection.h"
 #include "model/VokUnit.h"
+#include "platform/TaskProgress.h"
 #include "render/ObjectRenderers.h"
 
 #include <QPainter>
@@ -181,6 +182,9 @@ public:
     void Run(LayerSpan span)
     {
         const CLayer &layers = m_plot.Layers;
+        const int64_t total = int64_t(m_unit.objs.size()) + m_unit.lines.size() + m_unit.texts.size() +
+                              m_unit.images.size();
+        int64_t drawn = 0;
         for (int g = 0; g < 16; ++g) {
             const CLayerInfo *group = layers.Group(g);
             if (group && group->IsHidden())
@@ -193,6 +197,13 @@ public:
                 if (layer && layer->IsHidden())
                     continue;
                 drawPair(g, l, pair);
+                if (m_cfg.progress) {
+                    if (stopped())
+                        return;
+                    drawn += int64_t(m_objs.At(pair).size() + m_lines.At(pair).size() +
+                                     m_texts.At(pair).size() + m_images.At(pair).size());
+                    m_cfg.progress->Report(drawn, total);
+                }
             }
         }
     }
@@ -283,6 +294,8 @@ private:
             for (const KindPasses &kind : order)
                 for (const LinearPass pass : kind.passes)
                     for (int i : objs) {
+                        if (stopped())
+                            return;
                         const CLineObj &o = m_unit.objs[i];
                         if (o.MObjType == kind.type && (o.MObjRittai != 0) == raised && objVisible(i) &&
                             m_admit.Obj(o))
@@ -301,6 +314,8 @@ private:
             drawImages(pair, colours);
         drawLinear(pair, colours);
         for (int i : m_lines.At(pair)) {
+            if (stopped())
+                return;
             const CVokLine &s = m_unit.lines[i];
             if (!lineVisible(i) || !m_admit.Shape(s))
                 continue;
@@ -309,6 +324,8 @@ private:
             DrawShape(m_p, m_ctx, s, m_plot, m_cfg, colours, m_unit);
         }
         for (int i : m_texts.At(pair)) {
+            if (stopped())
+                return;
             const CVokText &t = m_unit.texts[i];
             if (m_admit.Text(t))
                 DrawTextRecord(m_p, m_ctx, t, m_plot, m_cfg, colours, m_selection);
