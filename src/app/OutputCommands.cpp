@@ -182,7 +182,8 @@ void COutputCommands::Export(const QRect &range)
         if (remember >= 0)
             m_store.Write(U::gazououtput_type, remember);
     }
-    view.RefreshDrawing();
+    // The picture was drawn from a copy: the cached scene is still right.
+    view.viewport()->update();
 }
 
 void COutputCommands::CopyRange(const QRect &range)
@@ -204,7 +205,7 @@ void COutputCommands::CopyRange(const QRect &range)
             QGuiApplication::clipboard()->setImage(image.convertToFormat(QImage::Format_RGB888));
     }
     BackToSelect();
-    view.RefreshDrawing();
+    view.viewport()->update();
 }
 
 void COutputCommands::OnPasteImage()

@@ -252,6 +252,8 @@ private:
 
     bool objVisible(int i) const { return m_objVisible.empty() || m_objVisible[size_t(i)]; }
     bool lineVisible(int i) const { return m_lineVisible.empty() || m_lineVisible[size_t(i)]; }
+    // Whether the pass was cancelled.
+    bool stopped() const { return m_cfg.progress && m_cfg.progress->Cancelled(); }
 
     // Whether a grouped shape may be drawn: its group exists on the same
     // pair, is not the part being placed, and lists at least one shape.

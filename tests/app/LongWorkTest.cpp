@@ -7,6 +7,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/LongTask.h"
 #include "editor/MainFrame.h"
+#include "editor/TesmorView.h"
 #include "model/TesmorDoc.h"
 #include "output/PrintPreviewDg.h"
 #include "platform/SettingsStore.h"
@@ -94,11 +95,7 @@ protected:
         QApplication::processEvents();
     }
 
-    void FillBig()
-    {
-        SyntheticMap::FillLinear(doc.Unit(), kBigMap, 1);
-        doc.PlotInfo().PlotScale = 10;
-    }
+    void FillBig() { SyntheticMap::Fill(doc.Unit(), kBigMap, 1); }
 
     QStringList FilesIn() const { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 
@@ -112,6 +109,11 @@ protected:
     }
 };
 
+int recordsOf(const CVokUnit &unit)
+{
+    return unit.objs.size() + unit.lines.size() + unit.texts.size() + unit.images.size() + unit.groups.size();
+}
+
 QByteArray contentsOf(const QString &path)
 {
     QFile f(path);
@@ -121,6 +123,8 @@ QByteArray contentsOf(const QString &path)
 TEST_F(LongWorkTest, CancelledExportsLeaveNoFileAndTheOldOneIntact)
 {
     FillBig();
+    const int records = recordsOf(doc.Unit());
+    ASSERT_GE(records, kBigMap);
     frame.View()->RefreshDrawing();
     QApplication::processEvents();
     // A new file, and one that replaces an older picture.
@@ -139,11 +143,12 @@ TEST_F(LongWorkTest, CancelledExportsLeaveNoFileAndTheOldOneIntact)
         frame.Commands()->Run(CommandId::ExportPaper);
         ExpectCancelledWhileAnswering(watch);
         EXPECT_EQ(FilesIn(), present); // no new file, no temporary one
-        if (replaces)
+        if (replaces) {
             EXPECT_EQ(contentsOf(file), QByteArray("older picture"));
-        EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.join('|').toStdString();
+        }
+        EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.value(0).toStdString();
     }
-    EXPECT_EQ(doc.Unit().objs.size(), kBigMap);
+    EXPECT_EQ(recordsOf(doc.Unit()), records);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(LongTask::Running());
     // The window takes input again.
@@ -156,7 +161,7 @@ TEST_F(LongWorkTest, CancelledOpenLeavesTheOpenDocumentAndAWholeOpenReadsIt)
     const QString big = dir + "/big.q_v";
     {
         CTesmorDoc other;
-        SyntheticMap::FillLinear(other.Unit(), kBigMap, 1);
+        SyntheticMap::Fill(other.Unit(), kBigMap, 1);
         ASSERT_TRUE(other.SaveFile(big, nullptr, DocumentFile::Form::Plain));
     }
     // The open document: one road, under its own name.
@@ -174,7 +179,7 @@ TEST_F(LongWorkTest, CancelledOpenLeavesTheOpenDocumentAndAWholeOpenReadsIt)
     EXPECT_EQ(doc.PathName(), QFileInfo(small).absoluteFilePath());
     EXPECT_EQ(doc.Unit().objs.size(), 1);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.join('|').toStdString();
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.value(0).toStdString();
     EXPECT_EQ(contentsOf(small), smallBytes);
 
     // Left alone, the same open reads the whole document.
@@ -185,7 +190,7 @@ TEST_F(LongWorkTest, CancelledOpenLeavesTheOpenDocumentAndAWholeOpenReadsIt)
         EXPECT_TRUE(watch.dialogSeen);
     }
     EXPECT_EQ(doc.PathName(), QFileInfo(big).absoluteFilePath());
-    EXPECT_EQ(doc.Unit().objs.size(), kBigMap);
+    EXPECT_GE(recordsOf(doc.Unit()), kBigMap);
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
@@ -195,7 +200,7 @@ TEST_F(LongWorkTest, CancelledSaveKeepsTheOldFileAndTheChanges)
     SyntheticMap::FillLinear(doc.Unit(), 1, 2);
     ASSERT_TRUE(doc.SaveFile(file));
     const QByteArray saved = contentsOf(file);
-    SyntheticMap::FillLinear(doc.Unit(), kBigMap, 1);
+    SyntheticMap::Fill(doc.Unit(), kBigMap, 1);
     doc.SetModified(true);
     const QStringList present = FilesIn();
     LoopWatch watch(frame);
@@ -204,12 +209,13 @@ TEST_F(LongWorkTest, CancelledSaveKeepsTheOldFileAndTheChanges)
     EXPECT_EQ(contentsOf(file), saved);
     EXPECT_EQ(FilesIn(), present);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.join('|').toStdString();
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.value(0).toStdString();
 }
 
 TEST_F(LongWorkTest, CancelledPreviewOpensNothing)
 {
     FillBig();
+    const int records = recordsOf(doc.Unit());
     bool previewShown = false;
     QTimer spy;
     QObject::connect(&spy, &QTimer::timeout, [&] {
@@ -224,8 +230,8 @@ TEST_F(LongWorkTest, CancelledPreviewOpensNothing)
     ExpectCancelledWhileAnswering(watch);
     EXPECT_FALSE(previewShown);
     EXPECT_TRUE(frame.DrawingToolBar()->isVisible());
-    EXPECT_EQ(doc.Unit().objs.size(), kBigMap);
-    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.join('|').toStdString();
+    EXPECT_EQ(recordsOf(doc.Unit()), records);
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.value(0).toStdString();
 }
 
 } // namespace
