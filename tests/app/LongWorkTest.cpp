@@ -10,6 +10,7 @@
 #include "editor/TesmorView.h"
 #include "model/TesmorDoc.h"
 #include "output/PrintPreviewDg.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
 #include "test_env.h"
@@ -125,8 +126,8 @@ TEST_F(LongWorkTest, CancelledExportsLeaveNoFileAndTheOldOneIntact)
     FillBig();
     const int records = recordsOf(doc.Unit());
     ASSERT_GE(records, kBigMap);
-    frame.View()->RefreshDrawing();
-    QApplication::processEvents();
+    // The view stays where it is (a fit-all would redraw the whole map first).
+    store->Write(SettingsKeys::Utility::app_gazou_outzoom, 0);
     // A new file, and one that replaces an older picture.
     for (const QString &name : {QStringLiteral("map.png"), QStringLiteral("old.pdf")}) {
         SCOPED_TRACE(name.toStdString());

@@ -299,8 +299,11 @@ TEST_F(OutputCommandsTest, PreviewShowsThePageAtTrueSizeAndPrintsFromIt)
     label.MTextFontMenu.m_size = 6;
     label.MTextID = doc.Unit().NewTextId();
     doc.Unit().texts.Append(std::move(label));
+    // Without a printer the print dialog offers a PDF named after the document.
+    doc.SetPathName(dir + "/preview.q_v", false);
     const QString pdf = dir + "/preview.pdf";
     bool seen = false, barsHidden = false, fileBarShown = false, printed = false;
+    QString offeredName;
     QImage page;
     double dpi = 0;
     WhenModal<CPrintPreviewDg>([&](CPrintPreviewDg *dlg) {
@@ -317,8 +320,7 @@ TEST_F(OutputCommandsTest, PreviewShowsThePageAtTrueSizeAndPrintsFromIt)
         }
         WhenModal<QPrintDialog>([&](QPrintDialog *print) {
             printed = true;
-            print->printer()->setOutputFormat(QPrinter::PdfFormat);
-            print->printer()->setOutputFileName(pdf);
+            offeredName = print->printer()->outputFileName();
             print->accept();
         });
         auto *button = dlg->findChild<QPushButton *>(QStringLiteral("printButton"));
@@ -344,6 +346,9 @@ TEST_F(OutputCommandsTest, PreviewShowsThePageAtTrueSizeAndPrintsFromIt)
     EXPECT_NEAR(shown.middleX, page.width() / 2.0, 3);
     EXPECT_NEAR(shown.middleY, page.height() / 2.0, 3);
 
+    if (!CPrtCtrlQL::InstalledPrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the page went to it";
+    EXPECT_EQ(offeredName, pdf);
     if (!PdfTools::Has("pdfinfo") || !PdfTools::Has("pdftoppm"))
         GTEST_SKIP() << "poppler-utils are not installed";
     const PdfTools::Info info = PdfTools::PdfInfo(pdf);
