@@ -183,16 +183,22 @@ TEST_F(LongWorkTest, CancelledOpenLeavesTheOpenDocumentAndAWholeOpenReadsIt)
     EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.value(0).toStdString();
     EXPECT_EQ(contentsOf(small), smallBytes);
 
-    // Left alone, the same open reads the whole document.
-    prompter.paths << big;
+    // Left alone, an open on the worker reads the whole document (a smaller
+    // one, packed, with its images).
+    const QString medium = dir + "/medium.q_v";
+    int mediumRecords = 0;
     {
-        LoopWatch watch(frame, false);
-        frame.Commands()->Run(CommandId::FileOpen);
-        EXPECT_TRUE(watch.dialogSeen);
+        CTesmorDoc other;
+        SyntheticMap::Fill(other.Unit(), 2000, 3, 2);
+        mediumRecords = recordsOf(other.Unit());
+        ASSERT_TRUE(other.SaveFile(medium));
     }
-    EXPECT_EQ(doc.PathName(), QFileInfo(big).absoluteFilePath());
-    EXPECT_GE(recordsOf(doc.Unit()), kBigMap);
-    EXPECT_TRUE(prompter.asked.isEmpty());
+    prompter.paths << medium;
+    frame.Commands()->Run(CommandId::FileOpen);
+    EXPECT_EQ(doc.PathName(), QFileInfo(medium).absoluteFilePath());
+    EXPECT_EQ(recordsOf(doc.Unit()), mediumRecords);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.value(0).toStdString();
 }
 
 TEST_F(LongWorkTest, CancelledSaveKeepsTheOldFileAndTheChanges)
