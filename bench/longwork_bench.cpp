@@ -12,6 +12,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/LongTask.h"
 #include "editor/MainFrame.h"
+#include "editor/TesmorView.h"
 #include "model/TesmorDoc.h"
 #include "output/PrintPreviewDg.h"
 #include "platform/SettingsStore.h"
