@@ -2,6 +2,7 @@
 
 #include "editor/CommandIds.h"
 #include "editor/EditorCommands.h"
+#include "editor/LongTask.h"
 #include "editor/MainFrame.h"
 #include "editor/TesmorView.h"
 #include "editor/ToolCommands.h"
@@ -11,6 +12,7 @@
 #include "output/ImageExport.h"
 #include "output/PageSetDg.h"
 #include "output/PrintJob.h"
+#include "output/PrintPreviewDg.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
@@ -19,15 +21,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QToolBar>
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -160,14 +164,26 @@ void COutputCommands::Export(const QRect &range)
     const QString name = AskSaveName(ExportFilters(m_store.Read(U::gazououtput_type)));
     CTesmorView &view = *m_frame.View();
     if (!name.isEmpty()) {
-        const ExportSource src{m_doc.Unit(), m_doc.PlotInfo(), view.ScreenConfig(), view.Mapping()};
+        // The picture is drawn and written on a worker thread from a copy of
+        // the drawing; its messages are shown once it is over.
+        CVokUnit unit;
+        CopyForWork(unit, m_doc.Unit());
+        const CPlotInfo plot = m_doc.PlotInfo();
+        const ExportSource src{unit, plot, view.ScreenConfig(), view.Mapping()};
+        const ExportType type = ExportTypeOfChosenName(name);
+        const ImageExportSettings settings = ImageExportSettings::FromStore(m_store);
+        ScriptedPrompter messages;
         int remember = -1;
-        ExportImage(src, range, ExportTypeOfChosenName(name), name, ImageExportSettings::FromStore(m_store),
-                    m_prompter, &remember);
+        LongTask(&m_frame).Run(tr("画像の書き出し"), [&](TaskProgress &progress) {
+            return ExportImage(src, range, type, name, settings, messages, &remember, &progress);
+        });
+        for (const QString &text : std::as_const(messages.asked))
+            m_prompter.Message(text);
         if (remember >= 0)
             m_store.Write(U::gazououtput_type, remember);
     }
-    view.RefreshDrawing();
+    // The picture was drawn from a copy: the cached scene is still right.
+    view.viewport()->update();
 }
 
 void COutputCommands::CopyRange(const QRect &range)
@@ -176,13 +192,20 @@ void COutputCommands::CopyRange(const QRect &range)
     if (range.width() <= 0 || range.height() <= 0) {
         m_prompter.Message(EmptyRangeMessage());
     } else {
-        const ExportSource src{m_doc.Unit(), m_doc.PlotInfo(), view.ScreenConfig(), view.Mapping()};
-        const QImage image = RenderRange(src, range, OutputMode::Print, kExportBackground);
+        CVokUnit unit;
+        CopyForWork(unit, m_doc.Unit());
+        const CPlotInfo plot = m_doc.PlotInfo();
+        const ExportSource src{unit, plot, view.ScreenConfig(), view.Mapping()};
+        QImage image;
+        LongTask(&m_frame).Run(tr("クリップボードへのコピー"), [&](TaskProgress &progress) {
+            image = RenderRange(src, range, OutputMode::Print, kExportBackground, &progress);
+            return !image.isNull() && progress.Finish();
+        });
         if (!image.isNull())
             QGuiApplication::clipboard()->setImage(image.convertToFormat(QImage::Format_RGB888));
     }
     BackToSelect();
-    view.RefreshDrawing();
+    view.viewport()->update();
 }
 
 void COutputCommands::OnPasteImage()
@@ -238,7 +261,37 @@ void COutputCommands::OnPrint()
         return;
     m_printer = CPrtCtrlQL::InfoOf(printer);
     CPrtCtrlQL().SavePrinterInfo(plot.PlotPaperSize, m_printer);
-    if (!PrintDocument(printer, m_doc.Unit(), plot, m_frame.View()->ScreenConfig()))
+
+    // A PDF file is printed under a temporary name beside it and takes its
+    // name at the end, so that a cancel or a failure leaves no half file.
+    const QString target =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QString temporary;
+    if (!target.isEmpty()) {
+        QTemporaryFile reserve(QFileInfo(target).absoluteDir().filePath(
+            QStringLiteral(".%1.XXXXXX").arg(QFileInfo(target).fileName())));
+        reserve.setAutoRemove(false);
+        if (reserve.open()) {
+            temporary = reserve.fileName();
+            printer.setOutputFileName(temporary);
+        }
+    }
+    CVokUnit unit;
+    CopyForWork(unit, m_doc.Unit());
+    const CPlotInfo snapshot = plot;
+    RenderConfig cfg = m_frame.View()->ScreenConfig();
+    const TaskRunner::Result result = LongTask(&m_frame).Run(tr("印刷"), [&](TaskProgress &progress) {
+        cfg.progress = &progress;
+        return PrintDocument(printer, unit, snapshot, cfg) && progress.Finish();
+    });
+    bool ok = result == TaskRunner::Result::Done;
+    if (!temporary.isEmpty()) {
+        // rename() replaces an old file of the name in one step.
+        ok = ok && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+        if (!ok)
+            QFile::remove(temporary);
+    }
+    if (!ok && result != TaskRunner::Result::Cancelled)
         m_prompter.Message(tr("out\n"));
 }
 
@@ -253,18 +306,36 @@ void COutputCommands::OnPrintPreview()
         CPrtCtrlQL::SelectPrinter(printer, fresh);
     }
     SetPrinterPaper(printer, m_doc.PlotInfo());
-    QPrintPreviewDialog dlg(&printer, &m_frame);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
-        if (!PrintDocument(*p, m_doc.Unit(), m_doc.PlotInfo(), m_frame.View()->ScreenConfig()))
+    // The page is drawn once, on a worker thread, into a picture that the
+    // preview then only shows.
+    const QPageLayout layout = printer.pageLayout();
+    const double dpi = PreviewDpi(layout);
+    CVokUnit unit;
+    CopyForWork(unit, m_doc.Unit());
+    const CPlotInfo plot = m_doc.PlotInfo();
+    RenderConfig cfg = m_frame.View()->ScreenConfig();
+    QImage page;
+    const TaskRunner::Result result =
+        LongTask(&m_frame).Run(tr("印刷プレビューの作成"), [&](TaskProgress &progress) {
+            cfg.progress = &progress;
+            page = RenderPreviewPage(layout, dpi, unit, plot, cfg);
+            return !page.isNull() && progress.Finish();
+        });
+    if (result != TaskRunner::Result::Done) {
+        if (result == TaskRunner::Result::Failed)
             m_prompter.Message(tr("out\n"));
-    });
+        return;
+    }
     QList<QToolBar *> hidden;
     for (QToolBar *bar : {m_frame.DrawingToolBar(), m_frame.PartsToolBar()})
         if (bar && bar->isVisible()) {
             bar->hide();
             hidden << bar;
         }
-    dlg.exec();
+    CPrintPreviewDg dlg(page, dpi, &m_frame);
+    const bool print = dlg.exec() == QDialog::Accepted;
     for (QToolBar *bar : hidden)
         bar->show();
+    if (print)
+        OnPrint();
 }

@@ -6,6 +6,7 @@
 #include "app/OptionsCommands.h"
 #include "app/OutputCommands.h"
 #include "app/PartsCommands.h"
+#include "editor/LongTask.h"
 #include "editor/MainFrame.h"
 #include "editor/MainWindowPlacement.h"
 #include "editor/MessageBoxPrompter.h"
@@ -68,8 +69,11 @@ bool CTesmorApp::InitInstance(const QStringList &arguments)
 
     m_doc = std::make_unique<CTesmorDoc>(nullptr, &m_store, m_prompter);
     if (args.size() > 1) {
+        // A big file shows its progress; when the user cancels the reading
+        // the editor starts on an empty document.
         QString error;
-        if (!m_doc->OpenFile(args.at(1), &error)) {
+        LongTask reading(nullptr);
+        if (!m_doc->OpenFile(args.at(1), &error, &reading) && !error.isEmpty()) {
             m_prompter->Message(error, UiPrompter::Icon::Warning);
             return false;
         }

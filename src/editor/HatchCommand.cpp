@@ -2,6 +2,7 @@
 
 #include "editor/CommandIds.h"
 #include "editor/EditorCommands.h"
+#include "editor/LongTask.h"
 #include "editor/TesmorView.h"
 #include "editor/dialogs/HachSDg.h"
 #include "geometry/EditOps.h"
@@ -40,15 +41,28 @@ void CHatchCommand::Run()
     const CPlotInfo &plot = m_doc.PlotInfo();
     const int l1 = plot.Layers.Layer_Edit1, l2 = plot.Layers.Layer_Edit2;
     const Hatch::LineStyle style{plot.KindStyles[0].LineType, plot.KindStyles[0].Color, l1, l2};
-    const CVokSelection outlines = sel;
-    sel.Clear();
-    if (Hatch::MakePattern(unit, sel, style, edges, *set, plot.PlotScale) == 0) {
+    // The lines are made beside the drawing, on a worker thread, and join it
+    // only when the pattern is whole: a cancel leaves no line behind.
+    CVokUnit work;
+    work.Assign(unit);
+    CVokSelection made;
+    int count = 0;
+    const double scale = plot.PlotScale;
+    const TaskRunner::Result result =
+        LongTask(m_parent).Run(tr("模様の作成"), [&](TaskProgress &progress) {
+            count = Hatch::MakePattern(work, made, style, edges, *set, scale, &progress);
+            return progress.Finish();
+        });
+    if (result != TaskRunner::Result::Done)
+        return;
+    if (count == 0) {
         // No empty part: the outlines stay selected.
-        sel = outlines;
         m_prompter.Message(tr("模様の線ができませんでした。ピッチと基点を確かめてください。"),
                            UiPrompter::Icon::Information);
         return;
     }
+    unit.Assign(work);
+    sel = made;
     EditOps::MakeGroup(unit, sel, l1, l2);
     m_view.DrawingChanged(LayerSpan::Pair(l1, l2));
     emit m_view.toolDisplayChanged();

@@ -4,6 +4,7 @@
 #include "editor/CommandIds.h"
 #include "editor/EditCommands.h"
 #include "editor/HatchCommand.h"
+#include "editor/LongTask.h"
 #include "editor/LayerCommands.h"
 #include "editor/tools/RegionTool.h"
 #include "editor/EditorCommands.h"
@@ -406,9 +407,11 @@ void CMainFrame::OnFileOpenBackup()
 bool CMainFrame::OpenDocument(const QString &path)
 {
     QString error;
-    if (m_doc.OpenFile(path, &error))
+    LongTask task(this);
+    if (m_doc.OpenFile(path, &error, &task))
         return true;
-    m_prompter.Message(error, UiPrompter::Icon::Warning);
+    if (!error.isEmpty()) // empty when cancelled
+        m_prompter.Message(error, UiPrompter::Icon::Warning);
     return false;
 }
 
@@ -433,12 +436,7 @@ bool CMainFrame::OnFileSave()
 {
     if (m_doc.PathName().isEmpty())
         return OnFileSaveAs();
-    QString error;
-    if (!m_doc.SaveFile(m_doc.PathName(), &error)) {
-        m_prompter.Message(error, UiPrompter::Icon::Warning);
-        return false;
-    }
-    return true;
+    return SaveDocument(m_doc.PathName());
 }
 
 bool CMainFrame::OnFileSaveAs()
@@ -449,12 +447,18 @@ bool CMainFrame::OnFileSaveAs()
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".q_v");
+    return SaveDocument(path);
+}
+
+bool CMainFrame::SaveDocument(const QString &path)
+{
     QString error;
-    if (!m_doc.SaveFile(path, &error)) {
+    LongTask task(this);
+    if (m_doc.SaveFile(path, &error, DocumentFile::Form::Packed, &task))
+        return true;
+    if (!error.isEmpty()) // empty when cancelled
         m_prompter.Message(error, UiPrompter::Icon::Warning);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CMainFrame::OnAppAbout()

@@ -104,8 +104,11 @@ private:
     void LoadBarLayout();
     // Writes the layout, rectangle, document settings and bar flags.
     void OnClose();
-    // Opens path, showing the message when it fails.
+    // Opens path, showing the message when it fails (nothing when the
+    // user cancels the reading).
     bool OpenDocument(const QString &path);
+    // Saves the document to path in the same way.
+    bool SaveDocument(const QString &path);
     void UpdateTitle();
     // The view's set-up for a document: the screen's dots per inch go to
     // app_dpiaware, for the pictures and tolerances of the next start.

@@ -2,6 +2,7 @@
 
 #include "model/VokSelection.h"
 #include "model/VokUnit.h"
+#include "platform/TaskProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,9 +93,18 @@ Box boundsOf(const Edges &edges)
 class Maker
 {
 public:
-    Maker(CVokUnit &unit, CVokSelection &sel, const LineStyle &style) : m_unit(unit), m_sel(sel), m_style(style) {}
+    Maker(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, TaskProgress *progress)
+        : m_unit(unit), m_sel(sel), m_style(style), m_progress(progress)
+    {
+    }
 
-    bool Full() const { return m_full; }
+    // No more lines: the unit has no free numbers, or the work was cancelled.
+    bool Full() const { return m_full || (m_progress && m_progress->Cancelled()); }
+    // About how many scan lines the pass will cross.
+    void Expect(double lines)
+    {
+        m_expected = std::isfinite(lines) ? std::clamp(lines, 1.0, double(kLastLine + 1)) : kLastLine + 1;
+    }
     int Made() const { return m_made; }
 
     void Line(CDbPoint a, CDbPoint b)
@@ -123,8 +133,16 @@ public:
 
     // Crosses the line with the outline and makes the inside pieces; returns
     // the number of crossings.
+    // Counts one scan line towards the progress.
+    void Step()
+    {
+        if (m_progress)
+            m_progress->Report(++m_crossed, int64_t(m_expected));
+    }
+
     int Cross(const Edges &edges, const ScanLine &line)
     {
+        Step();
         std::vector<CDbPoint> pts = CrossOutline(edges, line);
         if (pts.size() % 2)
             pts.pop_back();
@@ -137,8 +155,11 @@ private:
     CVokUnit &m_unit;
     CVokSelection &m_sel;
     const LineStyle &m_style;
+    TaskProgress *m_progress;
     bool m_full = false;
     int m_made = 0;
+    int64_t m_crossed = 0;
+    double m_expected = kLastLine + 1;
 };
 
 // The head joints on the vertical line x (line number `index` of the pass),
@@ -276,7 +297,7 @@ Edges CollectEdges(const CVokUnit &unit, const CVokSelection &sel)
 }
 
 int GenerateHatch(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, const Edges &edges, double angle,
-                  double d, double s, double baseX, double baseY, int perSet, bool brick)
+                  double d, double s, double baseX, double baseY, int perSet, bool brick, TaskProgress *progress)
 {
     perSet = std::max(1, perSet);
     if (edges.empty() || !(s > 0) || (perSet > 1 && !(d > 0)) || !std::isfinite(s))
@@ -294,24 +315,28 @@ int GenerateHatch(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, co
     }
     const Box box = boundsOf(edges);
     const double th = normalised(angle);
-    Maker maker(unit, sel, style);
+    Maker maker(unit, sel, style, progress);
     int count = 0; // the number of the next line of the pass
     if (brick || same(th, 90) || same(th, 270)) {
         const double x0 = box.left + baseX - s;
+        maker.Expect((box.right - x0) / s * perSet);
         for (int set = 0; count <= kLastLine && !maker.Full(); ++set) {
             const double x = x0 + set * s;
             if (x > box.right)
                 break;
-            if (brick)
+            if (brick) {
+                maker.Step();
                 brickLine(maker, edges, beds, x, count, s, baseY, box.top);
-            else
+            } else {
                 maker.Cross(edges, {ScanLine::Vertical, x, 0.0});
+            }
             ++count;
             for (int j = 1; j < perSet && count <= kLastLine; ++j, ++count)
                 maker.Cross(edges, {ScanLine::Vertical, x + j * d, 0.0});
         }
     } else if (same(th, 0) || same(th, 180)) {
         const double y0 = box.top + baseY - s;
+        maker.Expect((box.bottom - y0) / s * perSet);
         for (int set = 0; count <= kLastLine && !maker.Full(); ++set) {
             const double y = y0 + set * s;
             if (y > box.bottom)
@@ -335,6 +360,7 @@ int GenerateHatch(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, co
                 break;
         }
         const double y = box.top + baseY - sx;
+        maker.Expect((box.right - xk) / sx * perSet);
         for (int set = 0; count <= kLastLine && !maker.Full(); ++set) {
             const double x = set == 0 ? xk : xk + baseX + (set - 1) * sx;
             const double py = set == 0 ? box.top : y;
@@ -350,27 +376,37 @@ int GenerateHatch(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, co
 }
 
 int MakePattern(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, const Edges &edges, const Settings &set,
-                double metresPerMm)
+                double metresPerMm, TaskProgress *progress)
 {
     const double k = metresPerMm;
     const double bx = set.baseX * k, by = set.baseY * k;
+    // Kinds of two passes show each on half of the progress.
+    auto stage = [progress](double from, double to) {
+        if (progress)
+            progress->SetStage(from, to);
+    };
     switch (set.kind) {
     case Single:
     case Double:
     case Triple:
         return GenerateHatch(unit, sel, style, edges, set.angle, set.distance * k, set.spacing * k, bx, by,
-                             set.kind + 1, false);
+                             set.kind + 1, false, progress);
     case Grid: {
-        const int n = GenerateHatch(unit, sel, style, edges, set.angle, 0, set.spacing2 * k, bx, by, 1, false);
+        stage(0.0, 0.5);
+        const int n =
+            GenerateHatch(unit, sel, style, edges, set.angle, 0, set.spacing2 * k, bx, by, 1, false, progress);
+        stage(0.5, 1.0);
         return n + GenerateHatch(unit, sel, style, edges, normalised(set.angle + 90.0), 0, set.spacing2 * k, bx, by,
-                                 1, false);
+                                 1, false, progress);
     }
     case Brick: {
         // The head joints are cut between the bed joints made just before.
-        const int n = GenerateHatch(unit, sel, style, edges, 0.0, 0, set.spacing2 * k, bx, by, 1, false);
+        stage(0.0, 0.5);
+        const int n = GenerateHatch(unit, sel, style, edges, 0.0, 0, set.spacing2 * k, bx, by, 1, false, progress);
         if (n == 0)
             return 0;
-        return n + GenerateHatch(unit, sel, style, edges, 90.0, 0, set.spacing2 * k, bx, by, 1, true);
+        stage(0.5, 1.0);
+        return n + GenerateHatch(unit, sel, style, edges, 90.0, 0, set.spacing2 * k, bx, by, 1, true, progress);
     }
     default:
         return 0;

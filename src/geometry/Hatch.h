@@ -7,6 +7,7 @@
 
 class CVokSelection;
 class CVokUnit;
+class TaskProgress;
 
 // Patterns of real straight lines (single, double and triple parallel lines,
 // a crossing grid, brick joints) cut to the outlines of shapes. Lengths are
@@ -63,10 +64,12 @@ struct LineStyle
 // right and baseY downwards. In brick mode (vertical lines, one per set) the
 // lines already selected are the bed joints and the pass makes the head
 // joints of alternate rows. Each line made is appended to the unit and the
-// selection. A pass stops after 1025 lines. Returns the number of shapes
-// made; none when s (or d with more than one line per set) is not above 0.
+// selection. A pass stops after 1025 lines, or early once progress (when
+// given) is cancelled. Returns the number of shapes made; none when s (or d
+// with more than one line per set) is not above 0.
 int GenerateHatch(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, const Edges &edges, double angle,
-                  double d, double s, double baseX, double baseY, int perSet, bool brick);
+                  double d, double s, double baseX, double baseY, int perSet, bool brick,
+                  TaskProgress *progress = nullptr);
 
 enum Kind { Single = 0, Double = 1, Triple = 2, Grid = 3, Brick = 4 };
 
@@ -83,8 +86,9 @@ struct Settings
 };
 
 // Runs the passes of the pattern kind, lengths scaled by metresPerMm.
-// Returns the number of shapes made.
+// Returns the number of shapes made (a part of them when progress was
+// cancelled).
 int MakePattern(CVokUnit &unit, CVokSelection &sel, const LineStyle &style, const Edges &edges, const Settings &set,
-                double metresPerMm);
+                double metresPerMm, TaskProgress *progress = nullptr);
 
 } // namespace Hatch

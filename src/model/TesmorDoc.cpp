@@ -6,6 +6,7 @@
 #include "platform/DefFile.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "platform/TaskProgress.h"
 #include "platform/UiPrompter.h"
 #include "platform/VectorState.h"
 
@@ -231,18 +232,48 @@ CTesmorDoc::ReadResult CTesmorDoc::ReplaceFrom(const QByteArray &bytes, QString 
     return result;
 }
 
-bool CTesmorDoc::OpenFile(const QString &path, QString *error)
+bool CTesmorDoc::OpenFile(const QString &path, QString *error, TaskRunner *runner)
 {
-    QByteArray bytes;
-    if (!DocumentFile::ReadWhole(path, bytes, error))
-        return false;
-    QString reason;
-    const ReadResult result = ReplaceFrom(bytes, &reason);
-    if (result != ReadResult::Ok) {
-        if (error)
-            *error = ReadMessage(result, path, reason);
+    if (error)
+        error->clear();
+    // The file is read into records of its own, on the runner's thread; the
+    // messages of its images wait until the reading is over.
+    CPlotInfo plot;
+    CGrid grid;
+    if (m_store) {
+        plot.LoadDefaults(*m_store);
+        grid.LoadDefaults(*m_store);
+    }
+    ScriptedPrompter held;
+    std::shared_ptr<UnitSettings> settings = MakeUnitSettings();
+    settings->prompter = m_prompter ? &held : nullptr;
+    CVokUnit unit(settings);
+    QString readError, reason;
+    ReadResult result = ReadResult::Ok;
+    const TaskRunner::Result run =
+        (runner ? *runner : TaskRunner::Plain()).Run(tr("ファイルの読み込み"), [&](TaskProgress &progress) {
+            progress.SetStage(0.0, 0.2);
+            QByteArray bytes;
+            if (!DocumentFile::ReadWhole(path, bytes, &readError) || progress.Cancelled())
+                return false;
+            progress.SetStage(0.2, 1.0);
+            result = ReadDocumentInto(bytes, plot, grid, unit, &reason);
+            return result == ReadResult::Ok && progress.Finish();
+        });
+    if (run != TaskRunner::Result::Done) {
+        unit.Clear(CVokUnit::ClearLive); // the temporary files of its images go
+        if (run == TaskRunner::Result::Failed && error)
+            *error = readError.isEmpty() ? ReadMessage(result, path, reason) : readError;
         return false;
     }
+    if (m_prompter)
+        for (const QString &text : std::as_const(held.asked))
+            m_prompter->Message(text);
+    DeleteContents();
+    m_plotInfo = std::move(plot);
+    m_grid = std::move(grid);
+    m_unit.Assign(unit); // shares the images' files, which the live unit now owns
+    m_unit.SetSettings(m_unitSettings);
     SetPathName(path);
     m_modified = false;
     ApplyFormatFile();
@@ -327,28 +358,54 @@ bool CTesmorDoc::WritePlain(const CPlotInfo &plot, const CGrid &grid, const CVok
     return ok;
 }
 
-bool CTesmorDoc::SaveFile(const QString &path, QString *error, DocumentFile::Form form)
+bool CTesmorDoc::SaveFile(const QString &path, QString *error, DocumentFile::Form form, TaskRunner *runner)
 {
-    QByteArray bytes;
-    bool ok = WriteDocument(bytes);
-    if (ok && form == DocumentFile::Form::Packed) {
-        QByteArray archive;
-        ok = DocumentFile::Pack(bytes, archive);
-        bytes = std::move(archive);
-    }
-    if (!ok) {
-        if (error)
-            *error = tr("%1 に保存できませんでした。元のファイルは変更されていません。").arg(path);
+    if (error)
+        error->clear();
+    // A copy of the document is written on the runner's thread; the
+    // messages of its images wait until the writing is over.
+    ScriptedPrompter held;
+    auto settings = std::make_shared<UnitSettings>(m_unitSettings ? *m_unitSettings : UnitSettings());
+    settings->prompter = m_prompter ? &held : nullptr;
+    CVokUnit unit;
+    unit.Assign(m_unit);
+    unit.SetSettings(settings);
+    const CPlotInfo plot = m_plotInfo;
+    const CGrid grid = m_grid;
+    const bool keepBackup = m_store && m_store->Read(SettingsKeys::Utility::app_backup);
+    const QString backupPath = BackupFilePath();
+    bool encoded = false;
+    QString writeError;
+    const TaskRunner::Result run =
+        (runner ? *runner : TaskRunner::Plain()).Run(tr("ファイルの保存"), [&](TaskProgress &progress) {
+            QByteArray bytes;
+            encoded = WritePlain(plot, grid, unit, bytes);
+            if (encoded && form == DocumentFile::Form::Packed && !progress.Cancelled()) {
+                progress.SetStage(0.5, 0.9);
+                QByteArray archive;
+                encoded = DocumentFile::Pack(bytes, archive);
+                bytes = std::move(archive);
+            }
+            if (!encoded || !progress.Finish())
+                return false;
+            progress.SetStage(0.9, 1.0);
+            // The previous version of the file becomes the backup.
+            if (keepBackup && QFileInfo(path).isFile()) {
+                QByteArray previous;
+                if (DocumentFile::ReadWhole(path, previous, nullptr))
+                    DocumentFile::WriteAtomically(backupPath, previous, nullptr);
+            }
+            return DocumentFile::WriteAtomically(path, bytes, &writeError);
+        });
+    if (m_prompter)
+        for (const QString &text : std::as_const(held.asked))
+            m_prompter->Message(text);
+    if (run != TaskRunner::Result::Done) {
+        if (run == TaskRunner::Result::Failed && error)
+            *error = !encoded ? tr("%1 に保存できませんでした。元のファイルは変更されていません。").arg(path)
+                              : writeError;
         return false;
     }
-    // The previous version of the file becomes the backup.
-    if (m_store && m_store->Read(SettingsKeys::Utility::app_backup) && QFileInfo(path).isFile()) {
-        QByteArray previous;
-        if (DocumentFile::ReadWhole(path, previous, nullptr))
-            DocumentFile::WriteAtomically(BackupFilePath(), previous, nullptr);
-    }
-    if (!DocumentFile::WriteAtomically(path, bytes, error))
-        return false;
     SetPathName(path);
     m_modified = false;
     emit changed();

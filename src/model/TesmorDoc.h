@@ -15,6 +15,7 @@
 #include <vector>
 
 class SettingsStore;
+class TaskRunner;
 class UiPrompter;
 
 // The open drawing: its settings, its drawing unit, the undo and redo
@@ -47,14 +48,18 @@ public:
     // replaced only when the file has been read whole: a file that cannot be
     // opened or read leaves the document as it was, and error (when given)
     // then holds a message for the user with the reason. On success the path
-    // goes to the recent list.
-    bool OpenFile(const QString &path, QString *error = nullptr);
+    // goes to the recent list. The reading runs through runner (at once when
+    // none), touching nothing of the document; when it is cancelled the
+    // document is as it was and error is empty.
+    bool OpenFile(const QString &path, QString *error = nullptr, TaskRunner *runner = nullptr);
     // Writes the document (packed unless told otherwise) through a temporary
     // file and a rename, keeping the previous file as the backup file when
     // that option is on. On success the document takes that path and becomes
-    // unmodified; on failure the previous file is intact.
+    // unmodified; on failure the previous file is intact. The writing runs
+    // through runner (at once when none) from a copy of the document; a
+    // cancel leaves the file and the document as they were, error empty.
     bool SaveFile(const QString &path, QString *error = nullptr,
-                  DocumentFile::Form form = DocumentFile::Form::Packed);
+                  DocumentFile::Form form = DocumentFile::Form::Packed, TaskRunner *runner = nullptr);
     // Opens the backup file as a modified untitled document; when it cannot
     // be read the document stays as it was.
     bool OpenBackupFile(QString *error = nullptr);

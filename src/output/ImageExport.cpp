@@ -8,6 +8,7 @@
 #include "platform/ImageLib.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "platform/TaskProgress.h"
 #include "platform/UiPrompter.h"
 #include "render/DrawAll.h"
 
@@ -60,6 +61,28 @@ void drawInto(QPainter &p, const ExportSource &src, const DrawContext &ctx, Outp
     DrawAll(p, ctx, src.unit, src.plot, nullptr, cfg);
 }
 
+// Whether the work of progress (if any) goes on to its end: false once it
+// was cancelled, and from then on.
+bool goesOn(TaskProgress *progress)
+{
+    return !progress || progress->Finish();
+}
+
+bool cancelled(const TaskProgress *progress)
+{
+    return progress && progress->Cancelled();
+}
+
+// Keeps what was written to file unless the work was cancelled meanwhile.
+bool commitUnlessCancelled(QSaveFile &file, TaskProgress *progress)
+{
+    if (!goesOn(progress)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 // Size after the gazou_size resize: to the given width, height, or the one
 // that shrinks the picture most, keeping proportions.
 QSize sizedTo(QSize picture, int w, int h)
@@ -82,33 +105,38 @@ QSize sizedTo(QSize picture, int w, int h)
 bool writeVector(const ExportSource &src, const DrawContext &ctx, QSize size, ExportType type,
                  OutputMode mode, const QString &fileName)
 {
-    if (type == ExportType::Svg) {
-        // Written as it is drawn, through a temporary file that replaces the
-        // target only when the whole picture was written.
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        SvgPaintDevice svg(file, size, ctx.pixelsPerMm * 25.4, QFileInfo(fileName).completeBaseName());
-        QPainter p;
-        if (!p.begin(&svg))
-            return false;
-        p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(kExportBackground));
-        drawInto(p, src, ctx, mode, QRect(QPoint(0, 0), size));
-        return p.end() && svg.Ok() && file.commit();
-    }
-    // PDF: a page of the picture's size at the screen's millimetres.
-    QPdfWriter pdf(fileName);
-    const double mmPerPx = 1.0 / std::max(ctx.pixelsPerMm, 1e-6);
-    pdf.setPageSize(
-        QPageSize(QSizeF(size.width() * mmPerPx, size.height() * mmPerPx), QPageSize::Millimeter));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setResolution(std::max(1, int(std::lround(ctx.pixelsPerMm * 25.4))));
-    pdf.setCreator(QStringLiteral("Tesmor"));
-    QPainter p;
-    if (!p.begin(&pdf))
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
-    drawInto(p, src, ctx, mode, QRect(QPoint(0, 0), size));
-    return p.end() && QFileInfo(fileName).size() > 0;
+    bool drawn = false;
+    if (type == ExportType::Svg) {
+        SvgPaintDevice svg(out, size, ctx.pixelsPerMm * 25.4, QFileInfo(fileName).completeBaseName());
+        QPainter p;
+        if (p.begin(&svg)) {
+            p.fillRect(QRect(QPoint(0, 0), size), QColor::fromRgb(kExportBackground));
+            drawInto(p, src, ctx, mode, QRect(QPoint(0, 0), size));
+            drawn = p.end() && svg.Ok();
+        }
+    } else {
+        // PDF: a page of the picture's size at the screen's millimetres.
+        QPdfWriter pdf(&out);
+        const double mmPerPx = 1.0 / std::max(ctx.pixelsPerMm, 1e-6);
+        pdf.setPageSize(
+            QPageSize(QSizeF(size.width() * mmPerPx, size.height() * mmPerPx), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(std::max(1, int(std::lround(ctx.pixelsPerMm * 25.4))));
+        pdf.setCreator(QStringLiteral("Tesmor"));
+        QPainter p;
+        if (p.begin(&pdf)) {
+            drawInto(p, src, ctx, mode, QRect(QPoint(0, 0), size));
+            drawn = p.end();
+        }
+    }
+    if (!drawn || out.size() <= 0 || cancelled(src.cfg.progress)) {
+        out.cancelWriting();
+        return false;
+    }
+    return commitUnlessCancelled(out, src.cfg.progress);
 }
 
 // The metafile of the picture: the map drawn again as vectors (output mode
@@ -124,7 +152,7 @@ bool writeMetafile(const ExportSource &src, const DrawContext &ctx, QSize pictur
         return false;
     p.setClipRect(inner);
     drawInto(p, src, ctx, OutputMode::Print, QRect(QPoint(0, 0), picture));
-    if (!p.end())
+    if (!p.end() || cancelled(src.cfg.progress))
         return false;
     if (emf.TextCount() == 0)
         emf.AddText(QPoint(0, 0), QStringLiteral(" "));
@@ -132,7 +160,11 @@ bool writeMetafile(const ExportSource &src, const DrawContext &ctx, QSize pictur
     if (bytes.isEmpty())
         return false;
     QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return commitUnlessCancelled(file, src.cfg.progress);
 }
 
 } // namespace
@@ -189,8 +221,11 @@ QSizeF PaperSizeOf(const CPlotInfo &plot)
     return QSizeF(w, h);
 }
 
-QImage RenderRange(const ExportSource &src, const QRect &range, OutputMode mode, QRgb background)
+QImage RenderRange(const ExportSource &source, const QRect &range, OutputMode mode, QRgb background,
+                   TaskProgress *progress)
 {
+    ExportSource src = source;
+    src.cfg.progress = progress;
     if (range.width() <= 0 || range.height() <= 0 ||
         int64_t(range.width()) * range.height() > kMaxExportPixels)
         return {};
@@ -201,6 +236,8 @@ QImage RenderRange(const ExportSource &src, const QRect &range, OutputMode mode,
     QPainter p(&image);
     drawInto(p, src, src.screen.Shifted(-range.topLeft()), mode, image.rect());
     p.end();
+    if (cancelled(progress))
+        return {};
     return image;
 }
 
@@ -238,7 +275,7 @@ QImage IndexedWithKey(const QImage &image, QRgb key, int &keyIndex)
 }
 
 bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType type, const QString &fileName,
-                 const ImageExportSettings &s, UiPrompter &prompter, int *rememberType)
+                 const ImageExportSettings &s, UiPrompter &prompter, int *rememberType, TaskProgress *progress)
 {
     if (rememberType)
         *rememberType = -1;
@@ -252,6 +289,9 @@ bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType 
     const int transparency = s.transparentGif && type == ExportType::Gif ? (s.sized ? 2 : 1) : 0;
 
     ExportSource src = source;
+    src.cfg.progress = progress;
+    if (progress)
+        progress->SetStage(0.0, 0.9);
     QRect range = viewRange.normalized();
     if (src.screen.zoom == 1.0 && s.doubleAtZoom1) {
         src.screen = Doubled(src.screen);
@@ -276,7 +316,8 @@ bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType 
 
     if (type == ExportType::Emf) {
         if (!writeMetafile(src, ctx, picture, QRect(margin, range.size()), fileName)) {
-            prompter.Message(failed);
+            if (!cancelled(progress))
+                prompter.Message(failed);
             return false;
         }
         if (rememberType)
@@ -285,7 +326,8 @@ bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType 
     }
     if (type == ExportType::Svg || type == ExportType::Pdf) {
         if (!writeVector(src, ctx, picture, type, mode, fileName)) {
-            prompter.Message(failed);
+            if (!cancelled(progress))
+                prompter.Message(failed);
             return false;
         }
         return true;
@@ -311,6 +353,11 @@ bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType 
         for (const QRect &r : outside)
             p.fillRect(r, QColor::fromRgb(background));
     }
+    // Encoding and writing are the last step; a cancel from here on comes too late.
+    if (!goesOn(progress))
+        return false;
+    if (progress)
+        progress->SetStage(0.9, 1.0);
     if (transparency == 1 && !s.sized)
         image.setPixel(0, 0, kGifKeyColour);
     if (s.sized)
@@ -358,9 +405,11 @@ bool ExportImage(const ExportSource &source, const QRect &viewRange, ExportType 
     return true;
 }
 
-bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig &cfg,
-                 const QString &fileName, QSize pixels, int jpegQuality, QString &error)
+bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig &baseCfg,
+                 const QString &fileName, QSize pixels, int jpegQuality, QString &error, TaskProgress *progress)
 {
+    RenderConfig cfg = baseCfg;
+    cfg.progress = progress;
     const ExportType type = ExportTypeOfName(fileName);
     if (type == ExportType::Unknown) {
         error = tr("%1: unsupported output type (use png, jpg, bmp, gif, emf, svg or pdf)").arg(fileName);
@@ -369,25 +418,35 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
     const QSizeF paper = PaperSizeOf(plot);
     ExportSource src{unit, plot, cfg, {}};
     if (type == ExportType::Pdf) {
-        QPdfWriter pdf(fileName);
-        pdf.setResolution(600);
-        pdf.setPageSize(
-            QPageSize(paper.width() < paper.height() ? paper : paper.transposed(), QPageSize::Millimeter));
-        pdf.setPageOrientation(paper.width() > paper.height() ? QPageLayout::Landscape
-                                                              : QPageLayout::Portrait);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setCreator(QStringLiteral("Tesmor"));
-        QPainter p;
-        if (!p.begin(&pdf)) {
-            error = tr("%1: cannot be written").arg(fileName);
+        QSaveFile out(fileName);
+        bool drawn = false;
+        if (out.open(QIODevice::WriteOnly)) {
+            QPdfWriter pdf(&out);
+            pdf.setResolution(600);
+            pdf.setPageSize(
+                QPageSize(paper.width() < paper.height() ? paper : paper.transposed(), QPageSize::Millimeter));
+            pdf.setPageOrientation(paper.width() > paper.height() ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf.setCreator(QStringLiteral("Tesmor"));
+            QPainter p;
+            if (p.begin(&pdf)) {
+                // The page is drawn as a printer would draw it: print widths, print
+                // corrections, no grid or marks (device widths meant for a screen
+                // would be hairlines at the PDF's resolution).
+                DrawPrintPage(p, QSize(pdf.width(), pdf.height()), pdf.logicalDpiX(), pdf.logicalDpiY(), unit,
+                              plot, cfg);
+                drawn = p.end();
+            }
+        }
+        if (cancelled(progress)) {
+            out.cancelWriting();
             return false;
         }
-        // The page is drawn as a printer would draw it: print widths, print
-        // corrections, no grid or marks (device widths meant for a screen
-        // would be hairlines at the PDF's resolution).
-        DrawPrintPage(p, QSize(pdf.width(), pdf.height()), pdf.logicalDpiX(), pdf.logicalDpiY(), unit, plot, cfg);
-        if (!p.end()) {
-            error = tr("%1: cannot be written").arg(fileName);
+        if (!drawn || !commitUnlessCancelled(out, progress)) {
+            out.cancelWriting();
+            if (!cancelled(progress))
+                error = tr("%1: cannot be written").arg(fileName);
             return false;
         }
         return true;
@@ -423,8 +482,9 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
     s.sized = false;
     s.jpegQuality = std::clamp(jpegQuality, 0, 100);
     ScriptedPrompter quiet;
-    if (!ExportImage(src, QRect(QPoint(0, 0), pixels), type, fileName, s, quiet)) {
-        error = tr("%1: cannot be written").arg(fileName);
+    if (!ExportImage(src, QRect(QPoint(0, 0), pixels), type, fileName, s, quiet, nullptr, progress)) {
+        if (!cancelled(progress))
+            error = tr("%1: cannot be written").arg(fileName);
         return false;
     }
     return true;

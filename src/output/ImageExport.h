@@ -11,6 +11,7 @@
 class CPlotInfo;
 class CVokUnit;
 class SettingsStore;
+class TaskProgress;
 class UiPrompter;
 
 // Picture file types; the first five are the values of gazououtput_type.
@@ -48,15 +49,21 @@ struct ExportSource {
 };
 
 // Draws the source into a new picture of range's size (a range of the view
-// in device pixels), background first, with the given output mode.
-QImage RenderRange(const ExportSource &src, const QRect &range, OutputMode mode, QRgb background);
+// in device pixels), background first, with the given output mode. Null
+// when progress (if any) was cancelled.
+QImage RenderRange(const ExportSource &src, const QRect &range, OutputMode mode, QRgb background,
+                   TaskProgress *progress = nullptr);
 
 // Writes the range of the view to fileName as the given type, with the
 // export settings (doubling, sizing, transparency, quality). Failures are
 // shown through the prompter ("out\n"). Returns false when nothing was
 // written; rememberType receives the gazououtput_type value to keep (or -1).
+// The file is written whole under a temporary name and renamed at the end:
+// a failure, or a cancel of progress (no message then), leaves no file and
+// any previous file of that name as it was.
 bool ExportImage(const ExportSource &src, const QRect &range, ExportType type, const QString &fileName,
-                 const ImageExportSettings &settings, UiPrompter &prompter, int *rememberType = nullptr);
+                 const ImageExportSettings &settings, UiPrompter &prompter, int *rememberType = nullptr,
+                 TaskProgress *progress = nullptr);
 
 // The screen metafiles are referenced to: the primary screen's size in
 // pixels and millimetres, or a 96-dpi screen of 1920 x 1080 pixels when
@@ -71,9 +78,11 @@ EmfReference EmfReferenceScreen();
 // extension: raster, EMF and SVG pictures of width x height pixels (the paper
 // fitted and centred) as displayed (output mode 2; a metafile always with
 // mode 1), PDF at true size on a page of the paper's size, drawn by the print
-// pass as on a printer. False with error set on failure.
+// pass as on a printer. False with error set on failure, and without a
+// message when progress was cancelled.
 bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig &cfg,
-                 const QString &fileName, QSize pixels, int jpegQuality, QString &error);
+                 const QString &fileName, QSize pixels, int jpegQuality, QString &error,
+                 TaskProgress *progress = nullptr);
 
 // The paper's size in millimetres (A4 landscape for an unknown paper).
 QSizeF PaperSizeOf(const CPlotInfo &plot);

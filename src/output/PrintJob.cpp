@@ -2,11 +2,15 @@
 
 #include "model/PlotInfo.h"
 #include "model/VokUnit.h"
+#include "platform/TaskProgress.h"
 #include "render/DrawAll.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -117,5 +121,38 @@ bool PrintDocument(QPrinter &printer, const CVokUnit &unit, const CPlotInfo &plo
         return false;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     DrawPrintPage(p, page.size(), printer.logicalDpiX(), printer.logicalDpiY(), unit, plot, screenCfg);
+    if (screenCfg.progress && screenCfg.progress->Cancelled()) {
+        printer.abort();
+        p.end();
+        return false;
+    }
     return p.end();
+}
+
+double PreviewDpi(const QPageLayout &layout)
+{
+    const QSizeF inches = layout.fullRect(QPageLayout::Inch).size();
+    const double longer = std::max(inches.width(), inches.height());
+    return longer > 0 ? std::clamp(2000.0 / longer, 24.0, 300.0) : 96.0;
+}
+
+QImage RenderPreviewPage(const QPageLayout &layout, double dpi, const CVokUnit &unit, const CPlotInfo &plot,
+                         const RenderConfig &screenCfg)
+{
+    const int resolution = std::max(1, int(std::lround(dpi)));
+    const QRect sheet = layout.fullRectPixels(resolution);
+    const QRect area = layout.paintRectPixels(resolution);
+    if (sheet.isEmpty() || area.isEmpty())
+        return {};
+    QImage image(sheet.size(), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.translate(area.topLeft() - sheet.topLeft());
+    DrawPrintPage(p, area.size(), resolution, resolution, unit, plot, screenCfg);
+    p.end();
+    if (screenCfg.progress && screenCfg.progress->Cancelled())
+        return {};
+    return image;
 }

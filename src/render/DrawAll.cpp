@@ -3,6 +3,7 @@
 #include "model/PlotInfo.h"
 #include "model/VokSelection.h"
 #include "model/VokUnit.h"
+#include "platform/TaskProgress.h"
 #include "render/DecoratedText.h"
 #include "render/ObjectRenderers.h"
 
@@ -182,6 +183,9 @@ public:
     void Run(LayerSpan span)
     {
         const CLayer &layers = m_plot.Layers;
+        const int64_t total = int64_t(m_unit.objs.size()) + m_unit.lines.size() + m_unit.texts.size() +
+                              m_unit.images.size();
+        int64_t drawn = 0;
         for (int g = 0; g < 16; ++g) {
             const CLayerInfo *group = layers.Group(g);
             if (group && group->IsHidden())
@@ -194,6 +198,13 @@ public:
                 if (layer && layer->IsHidden())
                     continue;
                 drawPair(g, l, pair);
+                if (m_cfg.progress) {
+                    if (stopped())
+                        return;
+                    drawn += int64_t(m_objs.At(pair).size() + m_lines.At(pair).size() +
+                                     m_texts.At(pair).size() + m_images.At(pair).size());
+                    m_cfg.progress->Report(drawn, total);
+                }
             }
         }
     }
@@ -242,6 +253,8 @@ private:
 
     bool objVisible(int i) const { return m_objVisible.empty() || m_objVisible[size_t(i)]; }
     bool lineVisible(int i) const { return m_lineVisible.empty() || m_lineVisible[size_t(i)]; }
+    // Whether the pass was cancelled.
+    bool stopped() const { return m_cfg.progress && m_cfg.progress->Cancelled(); }
 
     // Whether a grouped shape may be drawn: its group exists on the same
     // pair, is not the part being placed, and lists at least one shape.
@@ -284,6 +297,8 @@ private:
             for (const KindPasses &kind : order)
                 for (const LinearPass pass : kind.passes)
                     for (int i : objs) {
+                        if (stopped())
+                            return;
                         const CLineObj &o = m_unit.objs[i];
                         if (o.MObjType == kind.type && (o.MObjRittai != 0) == raised && objVisible(i) &&
                             m_admit.Obj(o))
@@ -327,6 +342,8 @@ private:
             drawImages(pair, colours);
         drawLinear(pair, colours);
         for (int i : m_lines.At(pair)) {
+            if (stopped())
+                return;
             const CVokLine &s = m_unit.lines[i];
             if (!lineVisible(i) || !m_admit.Shape(s))
                 continue;
@@ -336,6 +353,8 @@ private:
         }
         // Each stretch of texts is drawn while the next one's letters are painted.
         for (size_t begin = 0, c = 0; begin < texts.size(); c ^= 1) {
+            if (stopped())
+                return;
             ahead[c].Finish();
             const size_t next = end < texts.size() ? paintAhead(ahead[c ^ 1], texts, end, colours) : end;
             for (size_t k = begin; k < end; ++k) {

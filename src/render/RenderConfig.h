@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+class TaskProgress;
+
 // Everything a drawing pass needs to know beyond the drawing and its plot
 // settings: what the pass is for, what the device can do, and the
 // application settings that change pictures. Built once per pass.
@@ -31,6 +33,11 @@ struct RenderConfig
     bool riverWaves = false;         // kasen_nami
     bool widthsOnPaper = false;      // objhabascale: band widths fixed on paper
     int dpiAware = 96;               // app_dpiaware
+
+    // Long passes (exports, printing) report how far they are here and stop
+    // early, leaving the picture unfinished, once it is cancelled. None: the
+    // pass runs to the end.
+    TaskProgress *progress = nullptr;
 
     // Size of a selection mark, scaled on high-resolution screens.
     int MarkSize() const { return dpiAware > 144 ? 8 * dpiAware / 96 : 8; }

@@ -5,6 +5,7 @@
 #include "editor/TesmorView.h"
 #include "model/TesmorDoc.h"
 #include "output/PageSetDg.h"
+#include "output/PrintPreviewDg.h"
 #include "output/PrtCtrlQL.h"
 #include "pdf_tools.h"
 #include "platform/SettingsKeys.h"
@@ -23,9 +24,8 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -283,14 +283,13 @@ TEST_F(OutputCommandsTest, PastedBitmapIsAsLargeOnScreenAsItsPixels)
     EXPECT_LE(shown.height(), 201);
 }
 
-// The preview shows one page of A4 landscape for paper 0 with the drawing
-// and parts bars hidden; printed from the preview to a PDF, the map is at
-// true size, centred, as poppler renders it. With TESMOR_SAMPLES_DIR set the
+// The preview shows the page of A4 landscape for paper 0, the map at true
+// size and centred, with the drawing and parts bars hidden; its print button
+// goes on to the print dialog, and the PDF printed there has the map at true
+// size, centred, as poppler renders it. With TESMOR_SAMPLES_DIR set the
 // preview window is saved there as preview.png.
-TEST_F(OutputCommandsTest, PreviewPrintsOnePageAtTrueSizeWithTheTwoBarsHidden)
+TEST_F(OutputCommandsTest, PreviewShowsThePageAtTrueSizeAndPrintsFromIt)
 {
-    if (!PdfTools::Has("pdfinfo") || !PdfTools::Has("pdftoppm"))
-        GTEST_SKIP() << "poppler-utils are not installed";
     doc.PlotInfo().PlotPaperSize = 0;
     addHorizontalLine(doc, 100);
     CVokText label; // away from the line's middle column
@@ -300,54 +299,72 @@ TEST_F(OutputCommandsTest, PreviewPrintsOnePageAtTrueSizeWithTheTwoBarsHidden)
     label.MTextFontMenu.m_size = 6;
     label.MTextID = doc.Unit().NewTextId();
     doc.Unit().texts.Append(std::move(label));
+    // Without a printer the print dialog offers a PDF named after the document.
+    doc.SetPathName(dir + "/preview.q_v", false);
     const QString pdf = dir + "/preview.pdf";
-    bool seen = false, barsHidden = false, fileBarShown = false;
-    int pages = -1;
-    QPageLayout layout;
-    WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *dlg) {
+    bool seen = false, barsHidden = false, fileBarShown = false, printed = false;
+    QString offeredName;
+    QImage page;
+    double dpi = 0;
+    WhenModal<CPrintPreviewDg>([&](CPrintPreviewDg *dlg) {
         seen = true;
         barsHidden = frame.DrawingToolBar()->isHidden() && frame.PartsToolBar()->isHidden();
         fileBarShown = frame.FileToolBar()->isVisible();
-        auto *preview = dlg->findChild<QPrintPreviewWidget *>();
-        ASSERT_NE(preview, nullptr);
-        pages = preview->pageCount();
+        page = dlg->Page();
+        dpi = dlg->Dpi();
         const QString samples = qEnvironmentVariable("TESMOR_SAMPLES_DIR");
         if (!samples.isEmpty()) {
             dlg->resize(1000, 760);
             QApplication::processEvents();
             EXPECT_TRUE(dlg->grab().save(QDir(samples).filePath("preview.png")));
         }
-        QPrinter *printer = dlg->printer();
-        layout = printer->pageLayout();
-        // What the preview's print button does once a PDF file is chosen.
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        preview->print();
+        WhenModal<QPrintDialog>([&](QPrintDialog *print) {
+            printed = true;
+            offeredName = print->printer()->outputFileName();
+            print->accept();
+        });
+        auto *button = dlg->findChild<QPushButton *>(QStringLiteral("printButton"));
+        ASSERT_NE(button, nullptr);
+        button->click();
     });
     frame.Commands()->Run(CommandId::PrintPreview);
     ASSERT_TRUE(seen);
     EXPECT_TRUE(barsHidden);
     EXPECT_TRUE(fileBarShown);
-    EXPECT_EQ(pages, 1);
-    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
-    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(printed);
     EXPECT_TRUE(frame.DrawingToolBar()->isVisible());
     EXPECT_TRUE(frame.PartsToolBar()->isVisible());
     EXPECT_TRUE(prompter.asked.isEmpty());
 
+    // The whole sheet at the preview's resolution, the line at true size.
+    ASSERT_GT(dpi, 0);
+    const double pxPerMm = dpi / 25.4;
+    EXPECT_NEAR(page.width(), 297 * pxPerMm, 2);
+    EXPECT_NEAR(page.height(), 210 * pxPerMm, 2);
+    const MeasuredLine shown = measureLine(page);
+    EXPECT_NEAR(shown.length, 100 * pxPerMm, 3);
+    EXPECT_NEAR(shown.middleX, page.width() / 2.0, 3);
+    EXPECT_NEAR(shown.middleY, page.height() / 2.0, 3);
+
+    if (!CPrtCtrlQL::InstalledPrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the page went to it";
+    EXPECT_EQ(offeredName, pdf);
+    if (!PdfTools::Has("pdfinfo") || !PdfTools::Has("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils are not installed";
     const PdfTools::Info info = PdfTools::PdfInfo(pdf);
     ASSERT_TRUE(info.ok);
     EXPECT_EQ(info.pages, 1);
     EXPECT_NEAR(info.pagePoints.width(), 841.89, 0.5);
     EXPECT_NEAR(info.pagePoints.height(), 595.28, 0.5);
     // At 254 dots per inch a millimetre is 10 pixels.
-    const QImage page = PdfTools::Render(pdf, 254);
-    ASSERT_NEAR(page.width(), 2970, 1);
-    ASSERT_NEAR(page.height(), 2100, 1);
-    const MeasuredLine line = measureLine(page);
+    const QImage printedPage = PdfTools::Render(pdf, 254);
+    ASSERT_NEAR(printedPage.width(), 2970, 1);
+    ASSERT_NEAR(printedPage.height(), 2100, 1);
+    const MeasuredLine line = measureLine(printedPage);
     EXPECT_NEAR(line.length, 1000, 2);
     EXPECT_NEAR(line.middleX, 1485, 3);
     EXPECT_NEAR(line.middleY, 1050, 3);
+    EXPECT_EQ(QDir(dir).entryList({".*.pdf.*"}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 // Without an installed printer the print dialog offers a PDF file named

@@ -2,6 +2,8 @@
 #include "model/VokSelection.h"
 #include "model/VokUnit.h"
 
+#include "platform/TaskProgress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -259,6 +261,34 @@ TEST(CrossOutline, CrossingsAreOrderedAndCornersCancel)
             EXPECT_NEAR(got[i].x, c.expected[i].x, 1e-9);
             EXPECT_NEAR(got[i].y, c.expected[i].y, 1e-9);
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A cancel stops every kind of pattern before its next line; progress
+// climbs to the end of a whole pattern.
+TEST_F(HatchFixture, ACancelledPatternStopsAndAWholeOneReportsItsEnd)
+{
+    Rect(0, 0, 2000, 2000);
+    for (const int kind : {Single, Double, Triple, Grid, Brick}) {
+        SCOPED_TRACE(kind);
+        Settings set;
+        set.kind = kind;
+        TaskProgress cancelled;
+        ASSERT_TRUE(cancelled.Cancel());
+        EXPECT_EQ(MakePattern(unit, made, style, CollectEdges(unit, outlines), set, 10.0, &cancelled), 0);
+        EXPECT_TRUE(made.IsEmpty());
+
+        TaskProgress whole;
+        const int n = MakePattern(unit, made, style, CollectEdges(unit, outlines), set, 10.0, &whole);
+        EXPECT_GT(n, 0);
+        EXPECT_GE(whole.Permille(), 900);
+        unit.lines.RemoveNumbers(made.LineIds);
+        made.Clear();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "model/PlotInfo.h"
 #include "model/VokUnit.h"
 #include "platform/ImageLib.h"
+#include "platform/TaskProgress.h"
 #include "platform/UiPrompter.h"
 #include "test_env.h"
 #include "test_images.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -245,6 +247,55 @@ TEST(ImageExport, TypeFromTheExtension)
     EXPECT_EQ(ExportTypeOfName("b.pdf"), ExportType::Pdf);
     EXPECT_EQ(ExportTypeOfName("b.tif"), ExportType::Unknown);
     EXPECT_EQ(ExportTypeOfName("b"), ExportType::Unknown);
+}
+
+} // namespace
+
+namespace
+{
+
+// A cancelled export of any type writes nothing, keeps the picture it would
+// have replaced, and shows no failure; the same export left alone replaces it.
+TEST(ImageExport, CancelledExportsLeaveTheFolderAsItWas)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("cancelled"));
+    Scene scene;
+    const ImageExportSettings s;
+    const ExportType types[] = {ExportType::Png, ExportType::Jpeg, ExportType::Bmp, ExportType::Gif,
+                                ExportType::Emf, ExportType::Svg,  ExportType::Pdf};
+    for (const ExportType type : types) {
+        const QString file = outPath(dir, "old.") + QString::number(int(type));
+        SCOPED_TRACE(file.toStdString());
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        const QStringList before = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        ScriptedPrompter prompter;
+        TaskProgress cancelled;
+        cancelled.Cancel();
+        EXPECT_FALSE(ExportImage(scene.Source(), scene.paper.toQRect(), type, file, s, prompter, nullptr, &cancelled));
+        EXPECT_TRUE(prompter.asked.isEmpty());
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old"));
+        kept.close();
+
+        TaskProgress whole;
+        EXPECT_TRUE(ExportImage(scene.Source(), scene.paper.toQRect(), type, file, s, prompter, nullptr, &whole));
+        EXPECT_GT(QFileInfo(file).size(), 3);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
+    }
+    // The paper export of the command line, printed as a PDF.
+    const QString pdf = outPath(dir, "paper.pdf");
+    TaskProgress cancelled;
+    cancelled.Cancel();
+    QString error;
+    EXPECT_FALSE(ExportPaper(scene.unit, scene.plot, RenderConfig(), pdf, QSize(), 90, error, &cancelled));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 } // namespace
