@@ -2,12 +2,15 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class CEditCommands;
 class CHatchCommand;
 class CLayerCommands;
 class CEditorCommands;
 class CPaletteSlots;
 class CPropertyPanel;
+class CTextCommands;
 class CTesmorDoc;
 class CTesmorView;
 class CToolCommands;
@@ -31,6 +34,7 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 public:
     CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompter, QWidget *parent = nullptr);
+    ~CMainFrame() override;
 
     CTesmorView *View() const { return m_view; }
     QToolBar *FileToolBar() const { return m_fileBar; }
@@ -48,6 +52,7 @@ public:
     CEditCommands *EditCommands() const { return m_edits; }
     CHatchCommand *HatchCommand() const { return m_hatch; }
     CLayerCommands *LayerCommands() const { return m_layers; }
+    CTextCommands *TextCommands() const { return m_texts.get(); }
     // Every menu of the menu bar, submenus included.
     const QList<QMenu *> &Menus() const { return m_menus; }
 
@@ -128,6 +133,7 @@ private:
     CEditCommands *m_edits = nullptr;
     CHatchCommand *m_hatch = nullptr;
     CLayerCommands *m_layers = nullptr;
+    std::unique_ptr<CTextCommands> m_texts;
     QList<QMenu *> m_menus;
     int m_iconSize = 24;
     bool m_zutool = true;
