@@ -11,6 +11,7 @@ class CEditorCommands;
 class CPaletteSlots;
 class CPropertyPanel;
 class CTextCommands;
+class CImageTools;
 class CTesmorDoc;
 class CTesmorView;
 class CToolCommands;
@@ -53,6 +54,7 @@ public:
     CHatchCommand *HatchCommand() const { return m_hatch; }
     CLayerCommands *LayerCommands() const { return m_layers; }
     CTextCommands *TextCommands() const { return m_texts.get(); }
+    CImageTools *ImageTools() const { return m_images.get(); }
     // Every menu of the menu bar, submenus included.
     const QList<QMenu *> &Menus() const { return m_menus; }
 
@@ -134,6 +136,7 @@ private:
     CHatchCommand *m_hatch = nullptr;
     CLayerCommands *m_layers = nullptr;
     std::unique_ptr<CTextCommands> m_texts;
+    std::unique_ptr<CImageTools> m_images;
     QList<QMenu *> m_menus;
     int m_iconSize = 24;
     bool m_zutool = true;

@@ -149,3 +149,56 @@ int Build(CVokUnit &unit, CVokUnit &part, const CPlotInfo &plot, const Request &
 }
 
 } // namespace NameBox
+
+#include "editor/PaletteSlots.h"
+#include "editor/TesmorView.h"
+#include "editor/dialogs/NameBoxDlg.h"
+#include "model/TesmorDoc.h"
+#include "platform/UiPrompter.h"
+
+#include <QCoreApplication>
+
+namespace NameBox {
+
+bool Place(CTesmorView &view, UiPrompter &prompter, const Request &request)
+{
+    if (request.text.isEmpty())
+        return false;
+    view.CancelPlacement();
+    CTesmorDoc &doc = view.Document();
+    if (doc.ToolMode != 0) {
+        prompter.Message(QCoreApplication::translate("NameBox", "選択モードにしてください"));
+        return false;
+    }
+    const QString path = FramePath(request.kind);
+    CVokUnit part;
+    if (!ReadPartFile(path, part) || !FrameUsable(part, request.kind)) {
+        prompter.Message(QCoreApplication::translate("NameBox", "文字入り部品の枠ファイルが見つからないか、枠と文字がありません。\n%1")
+                             .arg(path));
+        return false;
+    }
+    view.PushUndoSnapshot();
+    const int id = Build(doc.Unit(), part, doc.PlotInfo(), request, view.Context());
+    if (id < 0)
+        return false;
+    CVokSelection &sel = doc.Selection();
+    sel.Clear();
+    sel.Add(sel.GrpIds, id);
+    doc.SetModified(true);
+    view.BeginPlacement();
+    return view.PlacingPart;
+}
+
+void RegisterPalette(CTesmorView &view, CPaletteSlots &palettes, SettingsStore &store, UiPrompter &prompter)
+{
+    palettes.SetFactory(PaletteSlot::NameBox, [&view, &store, &prompter](QWidget *parent, int) -> QWidget * {
+        auto *dlg = new CNameBoxDlg(&store, parent);
+        QObject::connect(dlg, &CNameBoxDlg::placeRequested, dlg, [dlg, &view, &prompter] {
+            if (Place(view, prompter, dlg->Request()))
+                dlg->ClearText();
+        });
+        return dlg;
+    });
+}
+
+} // namespace NameBox

@@ -6,6 +6,7 @@
 
 class CPlotInfo;
 class CVokUnit;
+class SettingsStore;
 struct DrawContext;
 
 // Name boxes: a station name or a route number in a frame, made from the
@@ -44,5 +45,24 @@ bool FrameUsable(const CVokUnit &part, int kind);
 // origin and scales it by the size. Returns the group's number, or -1 when
 // the frame is not usable or the unit is full (nothing added).
 int Build(CVokUnit &unit, CVokUnit &part, const CPlotInfo &plot, const Request &request, const DrawContext &ctx);
+
+} // namespace NameBox
+
+class CPaletteSlots;
+class CTesmorView;
+class UiPrompter;
+
+namespace NameBox {
+
+// "配置": cancels a placement under way; in select mode reads the kind's
+// frame, inserts the fitted box as the only selected object and lets it
+// follow the cursor until a click drops it. Shows "選択モードにしてください"
+// in another mode, and a message when the frame file is missing or lacks a
+// part. True when a box follows the cursor.
+bool Place(CTesmorView &view, UiPrompter &prompter, const Request &request);
+
+// Gives the palette slot the name-box palette, whose "配置" places the box
+// and empties the text field.
+void RegisterPalette(CTesmorView &view, CPaletteSlots &palettes, SettingsStore &store, UiPrompter &prompter);
 
 } // namespace NameBox

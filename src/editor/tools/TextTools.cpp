@@ -119,6 +119,7 @@ CTextCommands::CTextCommands(CTesmorDoc &doc, CTesmorView &view, SettingsStore &
     : m_doc(doc), m_view(view), m_store(store), m_prompter(prompter), m_palettes(palettes), m_parent(parent),
       m_refreshProperty(std::move(refreshProperty))
 {
+    QuotationPath = [this] { return m_doc.QuotationFilePath(); };
     RunTextDialog = [](CTextEditDlg &dlg) { return dlg.exec() == QDialog::Accepted; };
     RunDecoratedDialog = [](CTextHuchiDg &dlg) { return dlg.exec() == QDialog::Accepted; };
     auto repaint = [this] {
@@ -149,7 +150,7 @@ CTextCommands::CTextCommands(CTesmorDoc &doc, CTesmorView &view, SettingsStore &
 
 QStringList CTextCommands::Quotations() const
 {
-    return QuotationFile::PaletteEntries(m_doc.QuotationFilePath());
+    return QuotationFile::PaletteEntries(QuotationPath ? QuotationPath() : m_doc.QuotationFilePath());
 }
 
 void CTextCommands::finishEdit()

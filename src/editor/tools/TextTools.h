@@ -76,6 +76,8 @@ public:
     // 32927: the selected plain text becomes a decorated text.
     void ConvertToDecorated();
 
+    // The quotation file (the document's unless replaced).
+    std::function<QString()> QuotationPath;
     // Run the modal dialogs (exec unless replaced); true on OK.
     std::function<bool(CTextEditDlg &)> RunTextDialog;
     std::function<bool(CTextHuchiDg &)> RunDecoratedDialog;
