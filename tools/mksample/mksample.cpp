@@ -158,12 +158,13 @@ public:
         return true;
     }
 
-    bool nameBox(int kind, const char *s, CDbPoint at, bool vertical = false)
+    bool nameBox(int kind, const char *s, CDbPoint at, int sizeIndex = 2, bool vertical = false)
     {
         NameBox::Request r;
         r.kind = kind;
         r.text = QString::fromUtf8(s);
         r.vertical = vertical;
+        r.sizeIndex = sizeIndex;
         r.textColour = NameBox::DefaultTextColour(kind);
         r.boxColour = NameBox::DefaultBoxColour(kind);
         r.face = m_doc.DefaultFont().lfFaceName;
@@ -194,7 +195,7 @@ public:
         outline->MLineLayer2 = 3;
         const int lineId = outline->MLineID;
         unit().lines.Append(std::move(*outline));
-        CVokText &t = text(s, {std::min(a.x, b.x) + 18, std::min(a.y, b.y) + 16}, 3.2, rgb(120, 40, 10), true);
+        CVokText &t = text(s, {std::min(a.x, b.x) + 40, std::min(a.y, b.y) + 60}, 5, rgb(120, 40, 10), true);
         CVokGroup g;
         g.MGrpID = unit().NewGroupId();
         g.MGrpLineID = {lineId};
@@ -273,10 +274,11 @@ bool build(SampleMap &m)
     ok = ok && m.part("交通", "バス停", {120, -60});
     ok = ok && m.part("記号・標識", "方位記号", {1250, -830});
     // The station's name, the route number and the balloon.
-    ok = ok && m.nameBox(1, "わかば台駅", {0, -380});
-    ok = ok && m.nameBox(2, "246", {-1150, 200});
-    ok = ok && m.nameBox(4, "3", {600, -450});
-    ok = ok && m.balloon({300, -900}, {820, -700}, {120, -560}, 1, 2, "北口 徒歩2分");
+    ok = ok && m.nameBox(1, "わかば台駅", {0, -380}, 4);
+    ok = ok && m.nameBox(2, "246", {-1150, 200}, 4);
+    ok = ok && m.nameBox(3, "12", {-700, -450}, 4);
+    ok = ok && m.nameBox(4, "3", {600, -450}, 4);
+    ok = ok && m.balloon({150, -900}, {700, -700}, {60, -600}, 1, 2, "北口から徒歩2分");
     // Street names and labels.
     m.decorated("駅前通り", {40, 300}, 5, rgb(30, 30, 30), rgb(255, 255, 255), true);
     m.decorated("さくら通り", {-620, 130}, 5, rgb(30, 30, 30), rgb(255, 255, 255));

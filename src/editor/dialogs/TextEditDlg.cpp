@@ -36,6 +36,9 @@ CTextEditDlg::CTextEditDlg(CFontMenu &font, const QStringList &quotations, Setti
     setWindowTitle(tr("文字"));
     // The face list shows faces without "@": vertical writing is the check box.
     m_font.lfFaceName = TextFaces::Horizontal(m_font.lfFaceName);
+    // As a palette it sits inside its panel, not in a window of its own.
+    if (m_use == Use::Palette)
+        setWindowFlags(Qt::Widget);
     DpiY = [this] { return screen() ? int(screen()->logicalDotsPerInchY()) : 96; };
 
     m_text = new QPlainTextEdit(this);

@@ -81,6 +81,9 @@ CTextHuchiDg::CTextHuchiDg(const CFontMenu &font, const QStringList &quotations,
     using namespace SettingsKeys::PlotMenu;
     setObjectName(QStringLiteral("CTextHuchiDg"));
     setWindowTitle(use == Use::Correct ? tr("修飾文字の修正") : tr("修飾文字作成"));
+    // As a palette it sits inside its panel, not in a window of its own.
+    if (m_use == Use::Palette)
+        setWindowFlags(Qt::Widget);
     DpiY = [this] { return screen() ? int(screen()->logicalDotsPerInchY()) : 96; };
     if (m_store) {
         m_font.m_size = ParseNumber(m_store->Read(text_huchisize)).value_or(10.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/dialogs/TextPaletteParts.h"
+#include "model/DbPoint.h"
 #include "model/FontMenu.h"
 #include "model/VokText.h"
 
