@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(TextToolsTest, TypedTwoLineTextIsPlacedSelectedAndTheFieldEmptiesKeepingTheFocus)
 {
-    run(TextTool);
+    run(CommandId::TextTool);
     CTextEditDlg *pal = textPalette();
     ASSERT_NE(pal, nullptr);
     EXPECT_EQ(doc.ToolMode, 11);
@@ -80,8 +81,9 @@ TEST_F(TextToolsTest, TypedTwoLineTextIsPlacedSelectedAndTheFieldEmptiesKeepingT
     const CVokText *t = selectedText();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->MTextstr, QStringLiteral("Ekimae\r\nDori"));
-    EXPECT_DOUBLE_EQ(t->MTextpntX, 100);
-    EXPECT_DOUBLE_EQ(t->MTextpntY, -50);
+    // Texts are placed where clicked, without snapping.
+    EXPECT_NEAR(t->MTextpntX, 100, 2 * metresPerPixel());
+    EXPECT_NEAR(t->MTextpntY, -50, 2 * metresPerPixel());
     EXPECT_EQ(t->MTextFontMenu.m_Color, 0x0000FF);
     EXPECT_EQ(t->MTextLayer2, doc.PlotInfo().Layers.Layer_Edit2);
     EXPECT_TRUE(pal->TextField()->toPlainText().isEmpty());
@@ -103,7 +105,7 @@ TEST_F(TextToolsTest, AngleAndVerticalGiveTheEscapement)
         {"400", false, 0, 0, "ＭＳ 明朝"},  {"-5", false, 0, 0, "ＭＳ 明朝"},   {"x", false, 0, 0, "ＭＳ 明朝"},
         {"359", false, 359, 3590, "ＭＳ 明朝"}, {"10", true, 10, 2800, "@ＭＳ 明朝"}, {"350", true, 350, 2600, "@ＭＳ 明朝"},
     };
-    run(TextTool);
+    run(CommandId::TextTool);
     CTextEditDlg *pal = textPalette();
     ASSERT_NE(pal, nullptr);
     doc.DefaultFont().lfFaceName = QStringLiteral("ＭＳ 明朝");
@@ -127,7 +129,7 @@ TEST_F(TextToolsTest, AngleAndVerticalGiveTheEscapement)
 
 TEST_F(TextToolsTest, PaletteNumbersAndStylesEditTheCurrentFont)
 {
-    run(TextTool);
+    run(CommandId::TextTool);
     CTextEditDlg *pal = textPalette();
     ASSERT_NE(pal, nullptr);
     struct Case {
@@ -158,13 +160,13 @@ TEST_F(TextToolsTest, PaletteNumbersAndStylesEditTheCurrentFont)
 
 TEST_F(TextToolsTest, QuotationListAppendsChosenLinesAndAMissingFileLeavesTheHeading)
 {
-    run(TextTool);
+    run(CommandId::TextTool);
     ASSERT_EQ(textPalette()->QuotationList()->count(), 1);
     EXPECT_EQ(textPalette()->QuotationList()->itemText(0), QuotationFile::Heading());
 
     ASSERT_TRUE(QuotationFile::Save(quotes, {QStringLiteral("駅前通り"), QStringLiteral("市役所")}, nullptr));
     run(SelectTool);
-    run(TextTool);
+    run(CommandId::TextTool);
     CTextEditDlg *pal = textPalette();
     QComboBox *list = pal->QuotationList();
     ASSERT_EQ(list->count(), 3);
@@ -206,7 +208,7 @@ TEST(FontDialogRulesTest, HeightConvertsThroughTheScreenAndOnlyAChangedHeightIsT
 
 TEST_F(TextToolsTest, FontButtonTakesTheDialogAnswer)
 {
-    run(TextTool);
+    run(CommandId::TextTool);
     CTextEditDlg *pal = textPalette();
     pal->DpiY = [] { return 96; };
     pal->RunFont = [](const FontDialogValues &preset, QWidget *) {
@@ -228,7 +230,7 @@ TEST_F(TextToolsTest, FontButtonTakesTheDialogAnswer)
 
 TEST_F(TextToolsTest, EditSelectedTextTakesTheDialogOrCancelsWithoutAChange)
 {
-    run(TextTool);
+    run(CommandId::TextTool);
     textPalette()->TextField()->setPlainText("Old");
     click({0, 0});
     run(SelectTool);
@@ -309,7 +311,7 @@ TEST_F(TextToolsTest, DecoratedTextToolPlacesTheDecorationAndRefusesABadThicknes
 
 TEST_F(TextToolsTest, ConvertingAPlainTextMakesItDecoratedAndADecoratedOneOpensItsCorrection)
 {
-    run(TextTool);
+    run(CommandId::TextTool);
     textPalette()->TextField()->setPlainText("Eki");
     click({0, 0});
     run(SelectTool);
@@ -519,6 +521,89 @@ TEST_F(NameBoxTest, RefusedInAnotherToolAndWithAnIncompleteFrame)
         CVokUnit frameUnit;
         ASSERT_TRUE(ReadPartFile(NameBox::FramePath(kind), frameUnit)) << kind;
         EXPECT_TRUE(NameBox::FrameUsable(frameUnit, kind)) << kind;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Plain, vertical and turned texts, a decorated text of every shape,
+// balloons of every form and the four name boxes, all placed through the
+// palettes and clicks. With TESMOR_SAMPLES_DIR set the drawing is saved there
+// as texts.q_v.
+TEST_F(NameBoxTest, SheetOfTextsBalloonsAndNameBoxes)
+{
+    doc.Grid().GridVisible = 0;
+    doc.Grid().GridKyutyaku = 0;
+    view().RefreshDrawing();
+    run(CommandId::TextTool);
+    CTextEditDlg *text = textPalette();
+    ASSERT_NE(text, nullptr);
+    struct Plain {
+        const char *s;
+        bool vertical;
+        int angle;
+        CDbPoint at;
+    } plains[] = {{"駅前通り\nEkimae-dori", false, 0, {-1300, -900}},
+                  {"縦書きの文字", true, 0, {-700, -950}},
+                  {"30度の文字", false, 30, {-1300, -500}}};
+    for (const Plain &p : plains) {
+        text->TextField()->setPlainText(QString::fromUtf8(p.s));
+        text->SetVertical(p.vertical);
+        text->SetAngle(p.angle);
+        click(p.at);
+    }
+    run(DecoratedTextTool);
+    CTextHuchiDg *deco = decoratedPalette();
+    ASSERT_NE(deco, nullptr);
+    deco->FrameColour()->SetColour(0x00FFFF);
+    deco->TextColour()->SetColour(0x0000C0);
+    for (int shape = 0; shape < 7; ++shape) {
+        deco->ShapeRadio(shape)->click();
+        deco->TextField()->setPlainText(QStringLiteral("修飾%1").arg(shape));
+        click({-400.0 + (shape % 4) * 450.0, -900.0 + (shape / 4) * 300.0});
+    }
+    EXPECT_EQ(doc.Unit().texts.size(), 10);
+    run(Balloon);
+    auto *balloon = qobject_cast<CHukidashiDg *>(frame->Palettes()->Palette(PaletteSlot::Balloon));
+    ASSERT_NE(balloon, nullptr);
+    for (int form = 0; form < 3; ++form) {
+        balloon->FormRadio(form)->click();
+        balloon->SideRadio(form + 1)->click();
+        const double x = -1300 + form * 500;
+        click({x, 0});
+        click({x + 350, 200});
+        click({x + 400 + (form == 2 ? 100 : 0), 380});
+    }
+    run(NameBoxTool);
+    CNameBoxDlg *box = palette();
+    ASSERT_NE(box, nullptr);
+    const char *names[4] = {"わかば台駅", "246", "12", "3"};
+    for (int kind = 1; kind <= 4; ++kind) {
+        box->KindRadio(kind)->click();
+        box->SizeList()->setCurrentIndex(4);
+        box->TextField()->setPlainText(QString::fromUtf8(names[kind - 1]));
+        box->PlaceButton()->click();
+        const CDbPoint at{-1200.0 + kind * 450.0, 700};
+        QTest::mouseMove(vp(), this->at(at));
+        click(at);
+    }
+    box->KindRadio(1)->click();
+    box->VerticalCheck()->setChecked(true);
+    box->TextField()->setPlainText(QStringLiteral("縦の駅名"));
+    box->PlaceButton()->click();
+    QTest::mouseMove(vp(), at({1200, 100}));
+    click({1200, 100});
+    EXPECT_EQ(doc.Unit().groups.size(), 3 + 5);
+    EXPECT_FALSE(view().PlacingPart);
+
+    const QByteArray dir = qgetenv("TESMOR_SAMPLES_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        QString error;
+        EXPECT_TRUE(doc.SaveFile(QString::fromLocal8Bit(dir) + "/texts.q_v", &error)) << error.toStdString();
     }
 }
 

@@ -35,7 +35,7 @@ CTextEditDlg::CTextEditDlg(CFontMenu &font, const QStringList &quotations, Setti
     setObjectName(QStringLiteral("CTextEditDlg"));
     setWindowTitle(tr("文字"));
     // The face list shows faces without "@": vertical writing is the check box.
-    m_font.lfFaceName = TextFaces::Horizontal(m_font.lfFaceName);
+    editedFont().lfFaceName = TextFaces::Horizontal(editedFont().lfFaceName);
     // As a palette it sits inside its panel, not in a window of its own.
     if (m_use == Use::Palette)
         setWindowFlags(Qt::Widget);
@@ -58,7 +58,7 @@ CTextEditDlg::CTextEditDlg(CFontMenu &font, const QStringList &quotations, Setti
     m_faces->setObjectName(QStringLiteral("fontList"));
     m_faces->addItems(TextFaces::HorizontalFaces());
     connect(m_faces, &QComboBox::activated, this, [this](int) {
-        m_font.lfFaceName = m_faces->currentText();
+        editedFont().lfFaceName = m_faces->currentText();
         fontChanged();
     });
     auto *fontButton = new QPushButton(tr("フォントの設定..."), this);
@@ -95,21 +95,21 @@ CTextEditDlg::CTextEditDlg(CFontMenu &font, const QStringList &quotations, Setti
             if (m_syncing)
                 return;
             if (i == 0)
-                m_font.lfWeight = on ? 700 : 400;
+                editedFont().lfWeight = on ? 700 : 400;
             else if (i == 1)
-                m_font.lfItalic = on ? 1 : 0;
+                editedFont().lfItalic = on ? 1 : 0;
             else if (i == 2)
-                m_font.lfUnderline = on ? 1 : 0;
+                editedFont().lfUnderline = on ? 1 : 0;
             else
-                m_font.lfStrikeOut = on ? 1 : 0;
+                editedFont().lfStrikeOut = on ? 1 : 0;
             fontChanged();
         });
         m_styles[size_t(i)] = c;
     }
-    m_colour = new CColourSwatch(m_font.m_Color, this);
+    m_colour = new CColourSwatch(editedFont().m_Color, this);
     m_colour->setObjectName(QStringLiteral("textColour"));
     connect(m_colour, &CColourSwatch::colourChanged, this, [this](int32_t c) {
-        m_font.m_Color = c;
+        editedFont().m_Color = c;
         fontChanged();
     });
     m_backOff = new QRadioButton(tr("無"), this);
@@ -120,13 +120,13 @@ CTextEditDlg::CTextEditDlg(CFontMenu &font, const QStringList &quotations, Setti
     backGroup->addButton(m_backOff, 0);
     backGroup->addButton(m_backOn, 1);
     connect(backGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        m_font.m_bBack = id;
+        editedFont().m_bBack = id;
         fontChanged();
     });
-    m_backColour = new CColourSwatch(m_font.m_BackColor, this);
+    m_backColour = new CColourSwatch(editedFont().m_BackColor, this);
     m_backColour->setObjectName(QStringLiteral("backColour"));
     connect(m_backColour, &CColourSwatch::colourChanged, this, [this](int32_t c) {
-        m_font.m_BackColor = c;
+        editedFont().m_BackColor = c;
         fontChanged();
     });
 
@@ -218,9 +218,9 @@ void CTextEditDlg::ClearText()
 void CTextEditDlg::CommitFields()
 {
     takeAngle();
-    takeNumber(m_height, m_font.m_size, 0.5, 100, 1.0);
-    takeNumber(m_spacing, m_font.m_kankaku, -1e6, 1e6, m_font.m_kankaku);
-    takeNumber(m_lineSpacing, m_font.m_gyoukan, -1e6, 1e6, m_font.m_gyoukan);
+    takeNumber(m_height, editedFont().m_size, 0.5, 100, 1.0);
+    takeNumber(m_spacing, editedFont().m_kankaku, -1e6, 1e6, editedFont().m_kankaku);
+    takeNumber(m_lineSpacing, editedFont().m_gyoukan, -1e6, 1e6, editedFont().m_gyoukan);
 }
 
 void CTextEditDlg::takeAngle()
@@ -237,6 +237,8 @@ void CTextEditDlg::takeAngle()
 
 void CTextEditDlg::takeNumber(QLineEdit *edit, double &member, double low, double high, double fallback)
 {
+    if (edit->text() == number(member))
+        return; // untouched: keep the exact value the field rounds
     const std::optional<double> v = ParseNumber(edit->text());
     const double old = member;
     if (!v)
@@ -268,11 +270,11 @@ void CTextEditDlg::ChooseFont()
 {
     CommitFields();
     const int dpi = DpiY ? DpiY() : 96;
-    const FontDialogValues before = FontDialogRules::Preset(m_font, dpi);
+    const FontDialogValues before = FontDialogRules::Preset(editedFont(), dpi);
     const std::optional<FontDialogValues> after = RunFont(before, this);
     if (!after)
         return;
-    FontDialogRules::Apply(m_font, before, *after, dpi);
+    FontDialogRules::Apply(editedFont(), before, *after, dpi);
     syncFromFont();
     fontChanged();
 }
@@ -281,37 +283,43 @@ void CTextEditDlg::fontChanged()
 {
     if (m_syncing)
         return;
-    if (m_use == Use::Palette)
-        m_target = m_font;
     emit changed();
+}
+
+CFontMenu &CTextEditDlg::editedFont()
+{
+    // The palette edits the current font settings in place, so that it never
+    // holds a stale copy; the modal dialog edits its copy until OK.
+    return m_use == Use::Palette ? m_target : m_font;
 }
 
 void CTextEditDlg::syncFromFont()
 {
     m_syncing = true;
-    int i = m_faces->findText(m_font.lfFaceName);
+    int i = m_faces->findText(editedFont().lfFaceName);
     if (i < 0) {
-        m_faces->insertItem(0, m_font.lfFaceName);
+        m_faces->insertItem(0, editedFont().lfFaceName);
         i = 0;
     }
     m_faces->setCurrentIndex(i);
-    m_height->setText(number(m_font.m_size));
-    m_spacing->setText(number(m_font.m_kankaku));
-    m_lineSpacing->setText(number(m_font.m_gyoukan));
-    m_styles[0]->setChecked(m_font.lfWeight >= 700);
-    m_styles[1]->setChecked(m_font.lfItalic != 0);
-    m_styles[2]->setChecked(m_font.lfUnderline != 0);
-    m_styles[3]->setChecked(m_font.lfStrikeOut != 0);
-    m_colour->SetColour(m_font.m_Color);
-    m_backColour->SetColour(m_font.m_BackColor);
-    (m_font.m_bBack ? m_backOn : m_backOff)->setChecked(true);
+    m_height->setText(number(editedFont().m_size));
+    m_spacing->setText(number(editedFont().m_kankaku));
+    m_lineSpacing->setText(number(editedFont().m_gyoukan));
+    m_styles[0]->setChecked(editedFont().lfWeight >= 700);
+    m_styles[1]->setChecked(editedFont().lfItalic != 0);
+    m_styles[2]->setChecked(editedFont().lfUnderline != 0);
+    m_styles[3]->setChecked(editedFont().lfStrikeOut != 0);
+    m_colour->SetColour(editedFont().m_Color);
+    m_backColour->SetColour(editedFont().m_BackColor);
+    (editedFont().m_bBack ? m_backOn : m_backOff)->setChecked(true);
     m_syncing = false;
 }
 
 void CTextEditDlg::accept()
 {
     CommitFields();
-    m_target = m_font;
+    if (m_use == Use::Modal)
+        m_target = m_font;
     QDialog::accept();
 }
 

@@ -41,7 +41,7 @@ public:
     void SetVertical(bool on);
     int Angle() const { return m_angle; }
     void SetAngle(int degrees);
-    const CFontMenu &Font() const { return m_font; }
+    const CFontMenu &Font() const { return m_use == Use::Palette ? m_target : m_font; }
 
     // Empties the text field and gives it the keyboard focus.
     void ClearText();
@@ -84,6 +84,7 @@ private:
     void takeAngle();
     void takeNumber(QLineEdit *edit, double &member, double low, double high, double fallback);
     void fontChanged();
+    CFontMenu &editedFont();
 
     CFontMenu &m_target;
     CFontMenu m_font;

@@ -269,7 +269,8 @@ bool CTextHuchiDg::CommitFields()
     using namespace SettingsKeys::PlotMenu;
     bool ok = true;
     const bool palette = m_use == Use::Palette;
-    if (const auto h = ParseNumber(m_height->text()); h && *h >= 0.5 && *h <= 100) {
+    if (const auto h = ParseNumber(m_height->text());
+        m_height->text() != number(m_font.m_size) && h && *h >= 0.5 && *h <= 100) {
         m_font.m_size = *h;
         if (m_store && palette)
             m_store->Write(text_huchisize, number(*h));
