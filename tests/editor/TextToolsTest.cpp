@@ -558,8 +558,10 @@ TEST_F(NameBoxTest, SheetOfTextsBalloonsAndNameBoxes)
     run(DecoratedTextTool);
     CTextHuchiDg *deco = decoratedPalette();
     ASSERT_NE(deco, nullptr);
-    deco->FrameColour()->SetColour(0x00FFFF);
-    deco->TextColour()->SetColour(0x0000C0);
+    deco->FrameColour()->PickColour = [](const QColor &) { return QColor(255, 230, 0); };
+    deco->FrameColour()->click();
+    deco->TextColour()->PickColour = [](const QColor &) { return QColor(190, 0, 0); };
+    deco->TextColour()->click();
     for (int shape = 0; shape < 7; ++shape) {
         deco->ShapeRadio(shape)->click();
         deco->TextField()->setPlainText(QStringLiteral("修飾%1").arg(shape));

@@ -12,6 +12,7 @@
 CHukidashiDg::CHukidashiDg(Shapes::BalloonForm &form, QWidget *parent) : QWidget(parent), m_form(form)
 {
     setObjectName(QStringLiteral("CHukidashiDg"));
+    setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto makeGroup = [&](const QString &title, auto &buttons, const std::initializer_list<const char *> names,

@@ -88,6 +88,7 @@ private:
 CNameBoxDlg::CNameBoxDlg(SettingsStore *store, QWidget *parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("CNameBoxDlg"));
+    setAutoFillBackground(true);
     auto update = [this] { m_preview->update(); };
     auto *kindBox = new QGroupBox(tr("種類"), this);
     auto *kindGrid = new QGridLayout(kindBox);

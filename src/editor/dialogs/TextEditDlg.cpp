@@ -33,6 +33,7 @@ CTextEditDlg::CTextEditDlg(CFontMenu &font, const QStringList &quotations, Setti
     : QDialog(parent), m_target(font), m_font(font), m_use(use), m_store(store)
 {
     setObjectName(QStringLiteral("CTextEditDlg"));
+    setAutoFillBackground(true);
     setWindowTitle(tr("文字"));
     // The face list shows faces without "@": vertical writing is the check box.
     editedFont().lfFaceName = TextFaces::Horizontal(editedFont().lfFaceName);

@@ -80,6 +80,7 @@ CTextHuchiDg::CTextHuchiDg(const CFontMenu &font, const QStringList &quotations,
 {
     using namespace SettingsKeys::PlotMenu;
     setObjectName(QStringLiteral("CTextHuchiDg"));
+    setAutoFillBackground(true);
     setWindowTitle(use == Use::Correct ? tr("修飾文字の修正") : tr("修飾文字作成"));
     // As a palette it sits inside its panel, not in a window of its own.
     if (m_use == Use::Palette)

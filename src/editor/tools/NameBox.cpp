@@ -21,10 +21,14 @@ struct Extent
 {
     double w = 0, h = 0;
 };
+// Measured at no less than 12 pixels per paper millimetre: at the small
+// sizes of a zoomed-out view whole-pixel font sizes make widths so coarse
+// that the box would not fit its text on paper.
 Extent measure(const CVokText &t, const DrawContext &ctx)
 {
-    const QSize px = TextMetrics::TextBox(t, ctx.pixelsPerMm);
-    return {px.width() / ctx.unitsX, px.height() / ctx.unitsY};
+    const double k = ctx.pixelsPerMm < 12.0 ? 12.0 / ctx.pixelsPerMm : 1.0;
+    const QSize px = TextMetrics::TextBox(t, ctx.pixelsPerMm * k);
+    return {px.width() / (ctx.unitsX * k), px.height() / (ctx.unitsY * k)};
 }
 
 } // namespace
@@ -80,7 +84,8 @@ bool FrameUsable(const CVokUnit &part, int kind)
 
 int Build(CVokUnit &unit, CVokUnit &part, const CPlotInfo &plot, const Request &r, const DrawContext &ctx)
 {
-    if (!FrameUsable(part, r.kind) || r.text.isEmpty() || !(ctx.unitsX > 0) || !(ctx.unitsY > 0))
+    if (!FrameUsable(part, r.kind) || r.text.isEmpty() || !(ctx.unitsX > 0) || !(ctx.unitsY > 0) ||
+        !(ctx.pixelsPerMm > 0))
         return -1;
     const int id = InsertPart(unit, part, plot);
     if (id < 0)
