@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -204,6 +205,27 @@ TEST(FontDialogRulesTest, HeightConvertsThroughTheScreenAndOnlyAChangedHeightIsT
     bigger.heightPx = 24;
     FontDialogRules::Apply(f, same, bigger, 96);
     EXPECT_NEAR(f.m_size, 24 * 25.4 / 96, 1e-9);
+}
+
+TEST(FontSetDlgTest, SizesOutside1To148AreRefusedAndVerticalFacesAreNotOffered)
+{
+    FontDialogValues preset;
+    preset.face = QStringLiteral("@ＭＳ 明朝");
+    preset.heightPx = 20;
+    CFontSetDlg dlg(preset);
+    for (int i = 0; i < dlg.FaceList()->count(); ++i)
+        EXPECT_FALSE(dlg.FaceList()->item(i)->text().startsWith('@'));
+    EXPECT_EQ(dlg.Values().face, QStringLiteral("ＭＳ 明朝"));
+    EXPECT_EQ(dlg.Values().heightPx, 20);
+    for (const char *size : {"0", "149", ""}) {
+        dlg.SizeBox()->setEditText(size);
+        dlg.accept();
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << size;
+    }
+    dlg.SizeBox()->setEditText("148");
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Values().heightPx, 148);
 }
 
 TEST_F(TextToolsTest, FontButtonTakesTheDialogAnswer)
