@@ -36,6 +36,7 @@ inline constexpr int BringToTop = 32794;
 inline constexpr int SendToBottom = 32795;
 inline constexpr int SelectionToLayer = 32819;
 inline constexpr int EditText = 32797;
+inline constexpr int ToDecoratedText = 32927;
 inline constexpr int LineColour = 32865;
 inline constexpr int FillColour = 32866;
 inline constexpr int NoFill = 32929;

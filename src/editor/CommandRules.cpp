@@ -66,6 +66,8 @@ bool CommandAllowed(int id, const EditorState &s)
     case GradientDirection:
     case GradientMild:
         return s.selectedShapes > 0 || s.selectedGroups > 0;
+    case ToDecoratedText:
+        return s.selected == 1 && s.selectedTexts == 1;
     case EditText:
         return (s.selected == 1 && (s.selectedTexts == 1 || s.selectedGroups == 1)) ||
                (s.selected > 1 && s.selectedTexts > 0);

@@ -43,6 +43,7 @@ const CommandInfo kCommands[] = {
     {SendToBottom, T("レイヤー内最下層へ移動(&B)")},
     {SelectionToLayer, T("選択物のレイヤー変更(&S)...")},
     {EditText, T("選択文字の修正(&F)...")},
+    {ToDecoratedText, T("修飾文字に変換...")},
     {LineColour, T("線、文字部分の色変更(&C)...")},
     {FillColour, T("塗りつぶし部分の色変更(&N)...")},
     {NoFill, T("塗りつぶしなしにする(&D)")},

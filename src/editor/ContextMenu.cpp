@@ -23,7 +23,7 @@ constexpr int kBulkRivers = BulkRivers;
 constexpr int kDrawLikeSelection = DrawLikeSelection;
 // The text conversions, offered once the text tools register them.
 constexpr int kToPlainText = 32923;
-constexpr int kToDecoratedText = 32927;
+constexpr int kToDecoratedText = ToDecoratedText;
 
 const std::initializer_list<int> kObjects = {
     SelectMode, 0, Delete, Copy, MoveBy, 0, BringToTop, SendToBottom, SelectionToLayer, 0, MakePart, 0, EditText,

@@ -21,6 +21,10 @@
 #include "editor/ViewZoom.h"
 #include "editor/tools/LinearTools.h"
 #include "editor/tools/MeasureTool.h"
+#include "editor/tools/TextTools.h"
+#include "editor/tools/BalloonTool.h"
+#include "editor/tools/NameBox.h"
+#include "editor/tools/UnderlayTool.h"
 #include "model/TesmorDoc.h"
 #include "platform/AppPaths.h"
 #include "platform/SettingsKeys.h"
@@ -120,6 +124,8 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
     StoreScreenDpi();
     UpdateTitle();
 }
+
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::StoreScreenDpi()
 {
@@ -324,6 +330,11 @@ void CMainFrame::CreateStatusBar()
     m_tools->EditShapeStyle = [this](int lineId) { return EditShapeStyleModal(m_doc, *m_view, m_store, lineId, this); };
     RegisterLinearPalettes(*m_palettes, m_doc, *m_view, m_store, [this] { m_tools->RefreshPropertyDisplay(); });
     m_tools->EditLinearObject = [this](int objId) { return EditLinearObjectModal(m_doc, *m_view, objId, this); };
+    m_texts = std::make_unique<CTextCommands>(m_doc, *m_view, m_store, m_prompter, *m_commands, *m_palettes, this,
+                                              [this] { m_tools->RefreshPropertyDisplay(); });
+    RegisterBalloonTool(*m_view, *m_palettes);
+    NameBox::RegisterPalette(*m_view, *m_palettes, m_store, m_prompter);
+    m_images = std::make_unique<CImageTools>(m_doc, *m_view, m_store, m_prompter, *m_tools, this);
     for (int kind = 0; kind < 3; ++kind)
         m_commands->SetHandler(CommandId::BulkRoads + kind, [this, kind] { BulkChangeLinear(m_doc, *m_view, kind, this); });
     m_commands->SetHandler(CommandId::BulkShapes, [this] { BulkChangeShapes(m_doc, *m_view, m_store, this); });

@@ -2,12 +2,16 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class CEditCommands;
 class CHatchCommand;
 class CLayerCommands;
 class CEditorCommands;
 class CPaletteSlots;
 class CPropertyPanel;
+class CTextCommands;
+class CImageTools;
 class CTesmorDoc;
 class CTesmorView;
 class CToolCommands;
@@ -31,6 +35,7 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 public:
     CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompter, QWidget *parent = nullptr);
+    ~CMainFrame() override;
 
     CTesmorView *View() const { return m_view; }
     QToolBar *FileToolBar() const { return m_fileBar; }
@@ -48,6 +53,8 @@ public:
     CEditCommands *EditCommands() const { return m_edits; }
     CHatchCommand *HatchCommand() const { return m_hatch; }
     CLayerCommands *LayerCommands() const { return m_layers; }
+    CTextCommands *TextCommands() const { return m_texts.get(); }
+    CImageTools *ImageTools() const { return m_images.get(); }
     // Every menu of the menu bar, submenus included.
     const QList<QMenu *> &Menus() const { return m_menus; }
 
@@ -131,6 +138,8 @@ private:
     CEditCommands *m_edits = nullptr;
     CHatchCommand *m_hatch = nullptr;
     CLayerCommands *m_layers = nullptr;
+    std::unique_ptr<CTextCommands> m_texts;
+    std::unique_ptr<CImageTools> m_images;
     QList<QMenu *> m_menus;
     int m_iconSize = 24;
     bool m_zutool = true;

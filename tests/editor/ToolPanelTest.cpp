@@ -132,13 +132,13 @@ TEST_F(ToolPanelTest, PolygonToTextClosesTheShapePalettesAndOpensTheTextSlotBelo
     EXPECT_FALSE(action(SelectTool)->isChecked());
 }
 
-TEST_F(ToolPanelTest, SlotsWithoutAPaletteOpenAndCloseEmpty)
+TEST_F(ToolPanelTest, BalloonOpensTwoSlotsAndResetClosesEverySlot)
 {
     CPaletteSlots &pal = *frame->Palettes();
     commands().Run(Balloon);
     EXPECT_TRUE(pal.IsOpen(PaletteSlot::Shape));
     EXPECT_TRUE(pal.IsOpen(PaletteSlot::Balloon));
-    EXPECT_EQ(pal.Palette(PaletteSlot::Balloon), nullptr);
+    EXPECT_NE(pal.Palette(PaletteSlot::Balloon), nullptr);
     tools().ResetTools();
     for (int i = 0; i < kPaletteSlotCount; ++i)
         EXPECT_FALSE(pal.IsOpen(PaletteSlot(i)));

@@ -7,6 +7,8 @@
 //   tesmor-mkparts share/tesmor/parts
 // and look at them all on one map:
 //   tesmor-mkparts --sheet share/tesmor/parts sheet.q_v
+// The name-box frames:
+//   tesmor-mkparts --nameboxes share/tesmor/NameBox
 
 #include "geometry/Transforms.h"
 #include "model/PartFile.h"
@@ -252,6 +254,28 @@ void signs(const QString &dir)
       put(s, dir, "一方通行"); }
 }
 
+// The frames of the name boxes, "<kind>.vgp": the first shape is the frame
+// and the first text a placeholder that the name-box tool replaces, moving
+// the frame's points by the difference of the two texts' widths. Kind 1 is
+// a square box around one full-width letter (it grows to the right, or
+// downwards for vertical text), 2 a national-route shield, 3 a prefectural
+// road hexagon (first and last points mirror each other about the middle),
+// 4 a circle around one digit.
+bool writeNameBoxes(const QString &dir)
+{
+    { Symbol s; s.rect(0, 0, 50, 52, Black, White, 2); s.text("駅", 8, 6, 4, Black, false);
+      if (!s.save(dir, "1")) return false; }
+    { Symbol s; s.poly({{6, 0}, {0, 8}, {0, 30}, {12, 52}, {40, 76}, {68, 52}, {80, 30}, {80, 8}, {74, 0}}, White, rgb(0, 0, 255), 3);
+      s.text("1", 30, 12, 4, White);
+      if (!s.save(dir, "2")) return false; }
+    { Symbol s; s.poly({{20, 0}, {0, 35}, {20, 70}, {80, 70}, {100, 35}, {80, 0}}, White, rgb(0, 0, 255), 3);
+      s.text("1", 40, 15, 4, White);
+      if (!s.save(dir, "3")) return false; }
+    { Symbol s; s.circle(25, 25, 25, Black, White, 2); s.text("1", 18, 7.5, 3.5, Black);
+      if (!s.save(dir, "4")) return false; }
+    return true;
+}
+
 // A sheet of every part of the library, in rows by category, each named
 // below its symbol: a document to look at the symbols as they print.
 bool writeSheet(const QString &library, const QString &out)
@@ -305,8 +329,12 @@ int main(int argc, char **argv)
         // tesmor-mkparts --sheet LIBRARY OUT.q_v
         return writeSheet(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
+    if (argc == 3 && QByteArray(argv[1]) == "--nameboxes") {
+        // tesmor-mkparts --nameboxes share/tesmor/NameBox
+        return writeNameBoxes(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: tesmor-mkparts OUTDIR | tesmor-mkparts --sheet LIBRARY OUT.q_v\n");
+        std::fprintf(stderr, "usage: tesmor-mkparts OUTDIR | --sheet LIBRARY OUT.q_v | --nameboxes OUTDIR\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
