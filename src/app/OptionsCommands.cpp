@@ -44,10 +44,11 @@ void COptionsCommands::OnSettings()
 
 QStringList COptionsCommands::SampleFolders()
 {
+    // The user's own "sample" folder, then the maps shipped with the program.
     QStringList folders{AppPaths::MixPath(AppPaths::ProgramFolder(), QStringLiteral("sample"))};
     const QString shared = AppPaths::SharedResourceFolder();
     if (!shared.isEmpty())
-        folders.append(AppPaths::MixPath(shared, QStringLiteral("sample")));
+        folders.append(AppPaths::MixPath(shared, QStringLiteral("samples")));
     return folders;
 }
 
