@@ -410,7 +410,7 @@ QHash<QString, Painted> &Ahead()
     return ahead;
 }
 
-std::atomic<int> g_threads{1};
+std::atomic<int> g_threads{0};
 
 int Threads()
 {

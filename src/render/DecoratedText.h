@@ -67,9 +67,7 @@ private:
 };
 
 // How many threads paint letters at once, the drawing thread included; 0
-// for one per processor core, 1 (the default) for the drawing thread alone.
-// Letters painted on helper threads can differ slightly from the drawing
-// thread's, so helpers stay off until their pictures match.
+// (the default) for one per processor core, 1 for the drawing thread alone.
 void SetDecoratedTextThreads(int threads);
 
 // Forgets the letter tiles and glyph outlines the calling thread keeps, so

@@ -345,13 +345,12 @@ TEST_F(TextCanvas, DecoratedTilesMatchDirectDrawing)
     }
 }
 
-TEST_F(TextCanvas, LettersFromKeptTilesMatchLettersPaintedCold)
+TEST_F(TextCanvas, LettersPaintedOnHelperThreadsMatchOneThread)
 {
-    // A synthetic map's labels drawn cold on the drawing thread alone and
-    // warm from the kept tiles: every pixel the same, at a scale of small
-    // kept tiles and at one of letters too big to keep (parts on the device
-    // only). Helper threads are off by default: on an idle machine their
-    // letters differ from the drawing thread's, which is still to be mended.
+    // A synthetic map's labels drawn cold on the drawing thread alone, cold
+    // with helpers painting letters ahead, and warm from the kept tiles:
+    // every pixel the same, at a scale of small kept tiles and at one of
+    // letters too big to keep (parts on the device only).
     CVokUnit unit;
     SyntheticMap::Fill(unit, 600);
     const QSize size(960, 540);
@@ -370,8 +369,14 @@ TEST_F(TextCanvas, LettersFromKeptTilesMatchLettersPaintedCold)
             DrawAll(p, screen, unit, plot, nullptr, visible);
             return picture;
         };
+        // The process's first picture of these fonts may differ in a few
+        // pixels from every later one; the comparison starts after it.
+        draw(1, true);
         const QImage alone = draw(1, true);
-        const QImage warm = draw(1, false);
+        const QImage helped = draw(3, true);
+        const QImage warm = draw(3, false);
+        SetDecoratedTextThreads(0);
+        EXPECT_TRUE(helped == alone);
         EXPECT_TRUE(warm == alone);
         // Not a blank picture: the labels are there.
         image = alone.convertToFormat(QImage::Format_RGB32);
