@@ -284,20 +284,11 @@ bool CTesmorDoc::OpenFile(const QString &path, QString *error, TaskRunner *runne
 
 bool CTesmorDoc::OpenBackupFile(QString *error)
 {
-    QByteArray bytes;
-    if (!DocumentFile::ReadWhole(BackupFilePath(), bytes, error))
+    // An untitled copy of the backup that still has to be saved somewhere.
+    if (!OpenUntitledCopy(BackupFilePath(), error))
         return false;
-    QString reason;
-    const ReadResult result = ReplaceFrom(bytes, &reason);
-    if (result != ReadResult::Ok) {
-        if (error)
-            *error = ReadMessage(result, BackupFilePath(), reason);
-        return false;
-    }
-    SetPathName(QString(), false);
     m_modified = true;
     emit changed();
-    emit documentReset();
     return true;
 }
 
