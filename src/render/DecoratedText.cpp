@@ -28,6 +28,8 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -251,9 +253,14 @@ struct Tile
 {
     QImage image;
     QPoint offset; // of the tile's top-left from the anchor
+    // Letters bigger than one tile are kept in square chunks, painted as
+    // the device shows them: this entry only gives the area they cover, and
+    // each chunk is an entry of its own.
+    QRect chunkedArea;
 };
 
 constexpr int kMaxTileSide = 1024;
+constexpr int kChunkSide = 256;
 // Enough for the letters of a screen full of labels several times over, so
 // that scrolling and redrawing at one scale paints each label once.
 constexpr qint64 kMaxTileBytes = qint64(256) << 20;
@@ -357,19 +364,8 @@ QString TileKey(const Letters &l, const TextFont &tf)
     return key;
 }
 
-// The letters painted on an image: all of them as a tile to keep, or, when
-// they are too big to keep, the part of them inside window (device
-// coordinates relative to the anchor). Not done when even that part is too
-// big: the painter then strokes them itself.
-struct Painted
-{
-    Tile tile;
-    bool done = false;
-    bool keep = false;
-    QRect window; // the window of a part
-};
-
-Painted PaintLetters(const Letters &l, const TextFont &tf, const QRect &window)
+// The outlines of the letters, relative to the anchor.
+Outlines LetterOutlines(const Letters &l, const TextFont &tf)
 {
     // Upright unwarped letters are the glyphs' kept outlines, else the
     // stroke of the whole path.
@@ -378,28 +374,144 @@ Painted PaintLetters(const Letters &l, const TextFont &tf, const QRect &window)
         o.letters = Outline(tf, l.text, l.vertical, l.penWidth, l.style);
         o.stroke = QPainterPathStroker(l.pen).createStroke(o.letters);
     }
-    const double half = l.penWidth / 2;
-    const QRect area = o.letters.isEmpty()
-                           ? QRect()
-                           : o.letters.boundingRect().adjusted(-half, -half, half, half).toAlignedRect().adjusted(-1, -1, 1, 1);
-    Painted out;
-    if (area.width() <= kMaxTileSide && area.height() <= kMaxTileSide) {
-        out.tile.offset = area.topLeft();
-        if (!area.isEmpty())
-            out.tile.image = PaintedTile(o, area, l.pen.color(), l.Fill());
-        out.done = out.keep = true;
+    return o;
+}
+
+QRect ChunkRect(QPoint chunk)
+{
+    return QRect(chunk * kChunkSide, QSize(kChunkSide, kChunkSide));
+}
+
+int ChunkOf(int coordinate)
+{
+    return int(std::floor(double(coordinate) / kChunkSide));
+}
+
+// The chunks of letters covering area that window shows.
+std::vector<QPoint> ChunksIn(const QRect &area, const QRect &window)
+{
+    std::vector<QPoint> chunks;
+    const QRect shown = area & window;
+    if (shown.isEmpty())
+        return chunks;
+    for (int y = ChunkOf(shown.top()); y <= ChunkOf(shown.bottom()); ++y)
+        for (int x = ChunkOf(shown.left()); x <= ChunkOf(shown.right()); ++x)
+            chunks.emplace_back(x, y);
+    return chunks;
+}
+
+QString ChunkKey(const QString &key, QPoint chunk)
+{
+    QString k = key;
+    k.append(QChar(0x1E));
+    AppendBits(k, qint32(chunk.x()));
+    AppendBits(k, qint32(chunk.y()));
+    return k;
+}
+
+// Chunks of letters covering area, painted in one pass over their bounding
+// rectangle; none when that rectangle is too big to paint on an image.
+std::vector<Tile> PaintChunks(const Letters &l, const Outlines &o, const QRect &area, const std::vector<QPoint> &chunks)
+{
+    QRect bounds;
+    for (const QPoint &c : chunks)
+        bounds |= ChunkRect(c) & area;
+    std::vector<Tile> out;
+    if (bounds.isEmpty() || qint64(bounds.width()) * bounds.height() > kMaxUnkeptPixels)
         return out;
+    const QImage all = PaintedTile(o, bounds, l.pen.color(), l.Fill());
+    for (const QPoint &c : chunks) {
+        const QRect r = ChunkRect(c) & area;
+        out.push_back(Tile{r.isEmpty() ? QImage() : all.copy(r.translated(-bounds.topLeft())), r.topLeft(), {}});
     }
-    // Too big to keep: the part on the device, painted once.
-    const QRect part = area & window;
-    if (qint64(part.width()) * part.height() > kMaxUnkeptPixels)
-        return out;
-    out.tile.offset = part.topLeft();
-    if (!part.isEmpty())
-        out.tile.image = PaintedTile(o, part, l.pen.color(), l.Fill());
-    out.done = true;
-    out.window = window;
     return out;
+}
+
+// The letters painted on images: all of them as one tile, or, when they are
+// bigger than a tile, the chunks of them that window (device coordinates
+// relative to the anchor) shows, or, when area is valid (the letters' area,
+// known from an earlier paint), just the chunks listed. Not done when the
+// chunks are too big to paint: the painter then strokes the letters itself.
+struct Painted
+{
+    Tile tile; // the tile, or the entry of chunked letters
+    std::vector<QPoint> chunkAt;
+    std::vector<Tile> chunks;
+    bool done = false;
+};
+
+Painted PaintLetters(const Letters &l, const TextFont &tf, const QRect &window, const QRect &area = QRect(),
+                     const std::vector<QPoint> &chunks = {})
+{
+    const Outlines o = LetterOutlines(l, tf);
+    Painted out;
+    if (area.isValid()) {
+        out.tile.chunkedArea = area;
+        out.chunkAt = chunks;
+    } else {
+        const double half = l.penWidth / 2;
+        const QRect whole = o.letters.isEmpty() ? QRect()
+                                                : o.letters.boundingRect()
+                                                      .adjusted(-half, -half, half, half)
+                                                      .toAlignedRect()
+                                                      .adjusted(-1, -1, 1, 1);
+        if (whole.width() <= kMaxTileSide && whole.height() <= kMaxTileSide) {
+            out.tile.offset = whole.topLeft();
+            if (!whole.isEmpty())
+                out.tile.image = PaintedTile(o, whole, l.pen.color(), l.Fill());
+            out.done = true;
+            return out;
+        }
+        out.tile.chunkedArea = whole;
+        out.chunkAt = ChunksIn(whole, window);
+    }
+    out.chunks = PaintChunks(l, o, out.tile.chunkedArea, out.chunkAt);
+    out.done = out.chunks.size() == out.chunkAt.size();
+    return out;
+}
+
+// Keeps what was painted; the tile (or the entry of chunked letters).
+Tile KeepPainted(TileCache &tiles, const QString &key, Painted &&painted)
+{
+    if (painted.tile.chunkedArea.isValid()) {
+        for (size_t i = 0; i < painted.chunks.size(); ++i) {
+            const QString chunkKey = ChunkKey(key, painted.chunkAt[i]);
+            tiles.Insert(chunkKey, painted.chunks[i], CostOf(chunkKey, painted.chunks[i]));
+        }
+    }
+    const Tile tile = painted.tile;
+    tiles.Insert(key, std::move(painted.tile), CostOf(key, tile));
+    return tile;
+}
+
+// Draws letters kept in chunks, painting the chunks window shows that are
+// not kept yet; false when those are too big to paint.
+bool DrawChunks(QPainter &p, TileCache &tiles, const QString &key, const QRect &area, const Letters &l,
+                const TextFont &tf, QPoint anchor, const QRect &window)
+{
+    const std::vector<QPoint> shown = ChunksIn(area, window);
+    std::vector<Tile> draw;
+    std::vector<QPoint> missing;
+    for (const QPoint &c : shown) {
+        if (const Tile *kept = tiles.Find(ChunkKey(key, c)))
+            draw.push_back(*kept);
+        else
+            missing.push_back(c);
+    }
+    if (!missing.empty()) {
+        std::vector<Tile> painted = PaintChunks(l, LetterOutlines(l, tf), area, missing);
+        if (painted.size() != missing.size())
+            return false;
+        for (size_t i = 0; i < painted.size(); ++i) {
+            const QString chunkKey = ChunkKey(key, missing[i]);
+            tiles.Insert(chunkKey, painted[i], CostOf(chunkKey, painted[i]));
+            draw.push_back(std::move(painted[i]));
+        }
+    }
+    for (const Tile &t : draw)
+        if (!t.image.isNull())
+            p.drawImage(anchor + t.offset, t.image);
+    return true;
 }
 
 // Letters painted ahead on other threads for the DrawDecoratedText calls
@@ -439,6 +551,9 @@ struct DecoratedTextPrefetch::Batch
         Letters letters;
         QRect window;
         QString key;
+        // Letters kept in chunks: their area and the chunks to paint.
+        QRect area;
+        std::vector<QPoint> chunks;
         Painted painted;
     };
     std::vector<Job> jobs;
@@ -451,7 +566,7 @@ struct DecoratedTextPrefetch::Batch
         for (size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
             Job &job = jobs[i];
             const TextFont &tf = TextMetrics::TextFontFor(job.letters.font, job.letters.pixelsPerMm);
-            job.painted = PaintLetters(job.letters, tf, job.window);
+            job.painted = PaintLetters(job.letters, tf, job.window, job.area, job.chunks);
         }
     }
 };
@@ -485,10 +600,20 @@ void DecoratedTextPrefetch::Start(QPainter &p, const DrawContext &ctx, const std
         Batch::Job job;
         job.letters = LettersOf(ctx.pixelsPerMm, *t.font, t.text, t.style, tf);
         job.key = TileKey(job.letters, tf);
-        if (tiles.Find(job.key) || keys.contains(job.key))
+        if (keys.contains(job.key))
             continue;
-        keys.insert(job.key);
         job.window = WindowOf(p, t.anchor);
+        if (const Tile *kept = tiles.Find(job.key)) {
+            if (!kept->chunkedArea.isValid())
+                continue;
+            job.area = kept->chunkedArea;
+            for (const QPoint &c : ChunksIn(job.area, job.window))
+                if (!tiles.Find(ChunkKey(job.key, c)))
+                    job.chunks.push_back(c);
+            if (job.chunks.empty())
+                continue;
+        }
+        keys.insert(job.key);
         batch->jobs.push_back(std::move(job));
     }
     if (batch->jobs.empty())
@@ -538,31 +663,31 @@ void DrawDecoratedText(QPainter &p, const DrawContext &ctx, const CFontMenu &fon
     if (CanUseTiles(p)) {
         TileCache &tiles = Tiles();
         const QString key = TileKey(letters, tf);
-        const Tile *tile = tiles.Find(key);
         const QRect window = WindowOf(p, anchor);
-        Painted painted;
-        if (!tile) {
-            // Painted ahead, else now.
-            QHash<QString, Painted> &ahead = Ahead();
-            const auto found = ahead.find(key);
-            if (found != ahead.end() && (found->keep || found->window == window)) {
-                painted = std::move(*found);
-                ahead.erase(found);
-            } else {
-                painted = PaintLetters(letters, tf, window);
-            }
-            if (painted.done) {
-                tile = &painted.tile;
-                if (painted.keep)
-                    if (const Tile *kept = tiles.Insert(key, painted.tile, CostOf(key, painted.tile)))
-                        tile = kept;
-            }
+        // Painted ahead (all of them, or chunks), else now.
+        QHash<QString, Painted> &ahead = Ahead();
+        const auto found = ahead.find(key);
+        std::optional<Tile> tile;
+        if (found != ahead.end()) {
+            if (found->done)
+                tile = KeepPainted(tiles, key, std::move(*found));
+            ahead.erase(found);
         }
-        if (tile) {
+        if (!tile)
+            if (const Tile *kept = tiles.Find(key))
+                tile = *kept;
+        if (!tile) {
+            Painted painted = PaintLetters(letters, tf, window);
+            if (painted.done)
+                tile = KeepPainted(tiles, key, std::move(painted));
+        }
+        if (tile && !tile->chunkedArea.isValid()) {
             if (!tile->image.isNull())
                 p.drawImage(anchor + tile->offset, tile->image);
             return;
         }
+        if (tile && DrawChunks(p, tiles, key, tile->chunkedArea, letters, tf, anchor, window))
+            return;
     }
     const QPainterPath path = Outline(tf, letters.text, letters.vertical, letters.penWidth, style);
     if (path.isEmpty())
