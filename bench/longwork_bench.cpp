@@ -2,7 +2,8 @@
 // previews a big map: a 1 ms timer runs beside each command and the longest
 // wait between its ticks is reported (max_stall_ms: while the work ran on
 // its worker; whole_stall_ms: over the whole command, the window's own
-// redraws before and after included). Run with
+// redraws before and after included, until the view has drawn the map
+// again, also where it draws in the background). Run with
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include "BenchSupport.h"
 #include "SyntheticMap.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,7 +61,7 @@ struct Stalls
     qint64 whole = 0;
 };
 
-Stalls Measure(const std::function<void()> &run)
+Stalls Measure(const CTesmorView &view, const std::function<void()> &run)
 {
     Stalls s;
     QElapsedTimer clock;
@@ -75,6 +77,9 @@ Stalls Measure(const std::function<void()> &run)
     clock.start();
     timer.start(1);
     run();
+    QApplication::processEvents();
+    while (view.RenderPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     s.whole = std::max(s.whole, clock.elapsed() - last);
     return s;
 }
@@ -97,11 +102,12 @@ void BM_ExportStall(benchmark::State &state)
     Editor e;
     FillDoc(e.doc, int(state.range(0)));
     e.frame->View()->RefreshDrawing();
-    QApplication::processEvents();
+    while (e.frame->View()->RenderPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const QString file = e.dir.filePath("map.png");
     e.out->AskSaveName = [&](const QStringList &) { return file; };
     for (auto _ : state) {
-        const Stalls s = Measure([&] { e.frame->Commands()->Run(CommandId::ExportPaper); });
+        const Stalls s = Measure(*e.frame->View(), [&] { e.frame->Commands()->Run(CommandId::ExportPaper); });
         Report(state, s);
         if (!QFileInfo::exists(file))
             state.SkipWithError("no picture written");
@@ -120,7 +126,7 @@ void BM_OpenStall(benchmark::State &state)
     }
     for (auto _ : state) {
         e.prompter.paths << file;
-        const Stalls s = Measure([&] {
+        const Stalls s = Measure(*e.frame->View(), [&] {
             e.frame->Commands()->Run(CommandId::FileOpen);
             QApplication::processEvents(); // the first paint of the opened map
         });
@@ -135,7 +141,8 @@ void BM_PreviewStall(benchmark::State &state)
     Editor e;
     FillDoc(e.doc, int(state.range(0)));
     e.frame->View()->RefreshDrawing();
-    QApplication::processEvents();
+    while (e.frame->View()->RenderPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (auto _ : state) {
         bool shown = false;
         // The preview closes as soon as it is on the screen.
@@ -147,7 +154,7 @@ void BM_PreviewStall(benchmark::State &state)
             }
         });
         closer.start(5);
-        const Stalls s = Measure([&] { e.frame->Commands()->Run(CommandId::PrintPreview); });
+        const Stalls s = Measure(*e.frame->View(), [&] { e.frame->Commands()->Run(CommandId::PrintPreview); });
         Report(state, s);
         if (!shown)
             state.SkipWithError("no preview shown");

@@ -1,6 +1,8 @@
 // The drawing view magnified 8 times over a synthetic map: one scroll step of
 // 100 pixels (the moved picture reused, only the uncovered strip drawn) and
-// one Ctrl+wheel zoom step (everything visible drawn at the new mapping).
+// one Ctrl+wheel zoom step (everything visible drawn at the new mapping),
+// each timed until the new picture is complete, also when the view draws it
+// on its background thread.
 #include "SyntheticMap.h"
 
 #include "editor/TesmorView.h"
@@ -10,9 +12,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QWheelEvent>
 
 namespace {
+
+// Until a redraw running in the background has come back.
+void Settle(const CTesmorView &view)
+{
+    while (view.RenderPending())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 struct MagnifiedView
 {
@@ -27,6 +37,7 @@ struct MagnifiedView
         view.show();
         QApplication::processEvents();
         view.SetZoom(8.0, {0, 0});
+        Settle(view);
     }
 };
 
@@ -38,6 +49,7 @@ void BM_ScrollStep100px(benchmark::State &state)
     int step = 100;
     for (auto _ : state) {
         v.ScrollTo(v.ScrollPosition() + QPoint(0, step));
+        Settle(v);
         step = -step;
     }
     if (v.Layers().ScrollRenders() - scrollsBefore != int(state.iterations()))
@@ -54,6 +66,7 @@ void BM_CtrlWheelZoomStep(benchmark::State &state)
         QWheelEvent e(QPointF(at), QPointF(v.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(v.viewport(), &e);
+        Settle(v);
         delta = -delta;
     }
     state.counters["zoom"] = v.Zoom;
@@ -62,7 +75,15 @@ void BM_CtrlWheelZoomStep(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ScrollStep100px)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_CtrlWheelZoomStep)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+// The zoom step's picture may be drawn on the view's own thread: its time is
+// that of the whole process.
+BENCHMARK(BM_CtrlWheelZoomStep)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {

@@ -3,9 +3,11 @@
 #include "editor/CommandIds.h"
 #include "editor/ContextMenu.h"
 #include "editor/EditorCommands.h"
+#include "editor/LongTask.h"
 #include "editor/SoutaiDlg.h"
 #include "editor/ToolController.h"
 #include "editor/ViewCursor.h"
+#include "editor/ViewRenderWorker.h"
 #include "editor/tools/SelectTool.h"
 #include "editor/tools/ShapeTools.h"
 #include "geometry/EditOps.h"
@@ -27,8 +29,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -162,14 +166,12 @@ void CTesmorView::RefreshLayers(LayerSpan changed)
 
 void CTesmorView::RebuildSceneCache()
 {
-    m_layers.Invalidate();
-    RenderScene(LayerSpan::None());
+    RenderScene(LayerSpan::None(), true);
 }
 
-void CTesmorView::RenderScene(LayerSpan changed)
+void CTesmorView::RenderScene(LayerSpan changed, bool redrawAll)
 {
-    if (m_sceneStale)
-        m_layers.Invalidate();
+    redrawAll = redrawAll || m_sceneStale;
     m_sceneStale = false;
     const QSize client = viewport()->size().expandedTo(QSize(1, 1));
     const CPlotInfo &plot = m_doc.PlotInfo();
@@ -186,24 +188,112 @@ void CTesmorView::RenderScene(LayerSpan changed)
     if (m_doc.Grid() != m_underlayGrid || paper.rgba() != m_underlayColour) {
         m_underlayGrid = m_doc.Grid();
         m_underlayColour = paper.rgba();
-        m_layers.Invalidate();
+        redrawAll = true;
     }
+    if (redrawAll)
+        m_layers.Invalidate();
     const DrawFilter filter = DraggingSelection ? DrawFilter::ButSelection : DrawFilter::All;
-    m_layers.Render(m_backBuffer, client, LayerScene{m_ctx, m_doc.Unit(), plot, &sel, cfg}, filter, changed, hint,
-                    Underlay(cfg));
+    const LayerScene scene{m_ctx, m_doc.Unit(), plot, &sel, cfg};
+    if (m_renderPending) {
+        // The background pass goes on unless it no longer draws what is wanted.
+        if (redrawAll || client != m_job.size || !(m_ctx == m_job.ctx) || !(cfg == m_job.cfg) || filter != m_job.filter)
+            StartBackgroundRender(client, cfg, filter, hint);
+        else
+            m_pendingChanged = m_pendingChanged.United(changed);
+        return;
+    }
+    const CVokUnit &unit = m_doc.Unit();
+    const int records = unit.objs.size() + unit.lines.size() + unit.texts.size() + unit.images.size();
+    if (records >= m_backgroundFrom && !m_layers.Serves(client, scene, filter, changed)) {
+        StartBackgroundRender(client, cfg, filter, hint);
+        return;
+    }
+    m_layers.Render(m_backBuffer, client, scene, filter, changed, hint, Underlay(cfg));
+    m_backCtx = m_ctx;
+    FinishBackBuffer(cfg);
+}
 
+void CTesmorView::FinishBackBuffer(const RenderConfig &cfg)
+{
     QPainter p(&m_backBuffer);
     if (!DraggingSelection && !cfg.placingPart)
-        DrawSelectionMarks(p, m_ctx, m_doc.Unit(), plot, sel, cfg);
+        DrawSelectionMarks(p, m_ctx, m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), cfg);
     DrawSurround(p);
+}
+
+void CTesmorView::StartBackgroundRender(QSize client, const RenderConfig &cfg, DrawFilter filter, LayerSpan hint)
+{
+    if (!m_worker)
+        m_worker = std::make_unique<ViewRenderWorker>(
+            [this] { QMetaObject::invokeMethod(this, [this] { TakeBackgroundRender(); }, Qt::QueuedConnection); });
+    auto job = std::make_unique<ViewRenderWorker::Job>();
+    job->size = client;
+    job->ctx = m_ctx;
+    job->cfg = cfg;
+    job->plot = m_doc.PlotInfo();
+    CopyForWork(job->unit, m_doc.Unit());
+    job->selection = m_doc.Selection();
+    job->filter = filter;
+    job->hint = hint;
+    job->underlay = Underlay(cfg);
+    m_job = {client, m_ctx, cfg, filter};
+    m_renderPending = true;
+    m_pendingChanged = LayerSpan::None();
+    m_worker->Start(std::move(job));
+}
+
+void CTesmorView::TakeBackgroundRender()
+{
+    std::unique_ptr<ViewRenderWorker::Result> done = m_worker ? m_worker->Take() : nullptr;
+    if (!done)
+        return;
+    m_renderPending = false;
+    m_layers = std::move(done->layers);
+    m_backBuffer = std::move(done->picture);
+    m_backCtx = done->ctx;
+    // Hit tests and marks read the screen rectangles of the images.
+    const CVokUnit &unit = m_doc.Unit();
+    for (const auto &[id, rect] : done->imageRects) {
+        const int i = unit.FindImage(id);
+        if (i < 0)
+            continue;
+        const CVokImage &image = unit.images[i];
+        image.DrawLeft = rect.left();
+        image.DrawTop = rect.top();
+        image.DrawRight = rect.right();
+        image.DrawBottom = rect.bottom();
+    }
+    const LayerSpan changed = std::exchange(m_pendingChanged, LayerSpan::None());
+    const RenderConfig cfg = ScreenConfig();
+    const DrawFilter filter = DraggingSelection ? DrawFilter::ButSelection : DrawFilter::All;
+    if (changed.IsEmpty() && done->size == viewport()->size().expandedTo(QSize(1, 1)) && done->ctx == Mapping() &&
+        done->cfg == cfg && done->filter == filter)
+        FinishBackBuffer(cfg);
+    else
+        RenderScene(changed);
+    viewport()->update();
+}
+
+void CTesmorView::PaintStandIn(QPainter &p) const
+{
+    p.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    if (m_backBuffer.isNull() || m_backCtx.unitsX == 0 || m_backCtx.unitsY == 0)
+        return;
+    const double sx = m_ctx.unitsX / m_backCtx.unitsX, sy = m_ctx.unitsY / m_backCtx.unitsY;
+    p.save();
+    p.setTransform(QTransform(sx, 0, 0, sy, m_ctx.centreX - sx * m_backCtx.centreX, m_ctx.centreY - sy * m_backCtx.centreY));
+    p.drawImage(0, 0, m_backBuffer);
+    p.restore();
 }
 
 LayerCache::Underlay CTesmorView::Underlay(const RenderConfig &cfg) const
 {
-    return [this, cfg](QPainter &p) {
-        p.fillRect(QRect(QPoint(0, 0), viewport()->size()), palette().color(QPalette::Base));
-        if (m_doc.Grid().GridVisible)
-            DrawGrid(p, m_ctx, m_doc.Grid(), m_paperRect, cfg);
+    // Only values: the underlay may be painted on the background thread.
+    return [size = viewport()->size(), base = palette().color(QPalette::Base), grid = m_doc.Grid(), ctx = m_ctx,
+            paper = m_paperRect, cfg](QPainter &p) {
+        p.fillRect(QRect(QPoint(0, 0), size), base);
+        if (grid.GridVisible)
+            DrawGrid(p, ctx, grid, paper, cfg);
     };
 }
 
@@ -234,10 +324,15 @@ void CTesmorView::DrawCross(QPainter &p) const
 
 void CTesmorView::paintEvent(QPaintEvent *)
 {
-    if (m_sceneStale || m_backBuffer.isNull() || m_backBuffer.size() != viewport()->size())
+    const QSize client = viewport()->size();
+    const bool sized = !m_backBuffer.isNull() && m_backBuffer.size() == client;
+    if (m_sceneStale || (!sized && !(m_renderPending && m_job.size == client.expandedTo(QSize(1, 1)))))
         RebuildSceneCache();
     QPainter p(viewport());
-    p.drawImage(0, 0, m_backBuffer);
+    if (m_backCtx == m_ctx && m_backBuffer.size() == client)
+        p.drawImage(0, 0, m_backBuffer);
+    else
+        PaintStandIn(p);
     if (DraggingSelection) {
         // The dragged objects are rebuilt in place on every move.
         DrawSelectionOnly(p, m_ctx, m_doc.Unit(), m_doc.PlotInfo(), m_doc.Selection(), ScreenConfig());

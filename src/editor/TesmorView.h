@@ -22,6 +22,7 @@ class CEditorCommands;
 class CTesmorDoc;
 class SettingsStore;
 class ToolController;
+class ViewRenderWorker;
 
 // The drawing view. The drawing is rendered into BackBuffer only when it
 // changed (RefreshDrawing); every paint copies that bitmap and lets the
@@ -117,6 +118,15 @@ public:
     void DrawingChanged(LayerSpan changed);
 
     const QImage &BackBuffer() const { return m_backBuffer; }
+    // Full redraws of drawings of at least this many records run on a thread
+    // of their own while the view shows its last picture moved and scaled to
+    // the current mapping (0: always; INT_MAX: never).
+    static constexpr int kBackgroundRenderRecords = 5000;
+    void SetBackgroundRenderFrom(int records) { m_backgroundFrom = records; }
+    // Whether a redraw runs in the background; BackBuffer is then the last
+    // picture, drawn at BackBufferMapping.
+    bool RenderPending() const { return m_renderPending; }
+    const DrawContext &BackBufferMapping() const { return m_backCtx; }
     const LayerCache &Layers() const { return m_layers; }
     const DrawContext &Context() const { return m_ctx; }
     // The mapping of the drawing onto the view at the current scale and zoom.
@@ -190,7 +200,16 @@ private:
     void UpdateStatusPanes();
     void UpdateCursor();
     void ShowContextMenu(const QPoint &globalPos);
-    void RenderScene(LayerSpan changed);
+    // Draws BackBuffer anew, everything when redrawAll, else after a change
+    // of the objects on changed; big redraws go to the background.
+    void RenderScene(LayerSpan changed, bool redrawAll = false);
+    void StartBackgroundRender(QSize client, const RenderConfig &cfg, DrawFilter filter, LayerSpan hint);
+    // A background redraw is done: its picture becomes BackBuffer.
+    void TakeBackgroundRender();
+    // The selection marks and the surround over a new BackBuffer.
+    void FinishBackBuffer(const RenderConfig &cfg);
+    // BackBuffer drawn at another mapping, moved and scaled to the current one.
+    void PaintStandIn(QPainter &p) const;
     void DrawSurround(QPainter &p) const;
     void DrawCross(QPainter &p) const;
     LayerCache::Underlay Underlay(const RenderConfig &cfg) const;
@@ -205,6 +224,20 @@ private:
     const SettingsStore *m_store = nullptr;
     QImage m_backBuffer;
     LayerCache m_layers;
+    // The mapping BackBuffer was drawn at.
+    DrawContext m_backCtx;
+    std::unique_ptr<ViewRenderWorker> m_worker;
+    int m_backgroundFrom = kBackgroundRenderRecords;
+    bool m_renderPending = false;
+    // What the background redraw draws, and what changed since it started.
+    struct BackgroundJob
+    {
+        QSize size;
+        DrawContext ctx;
+        RenderConfig cfg;
+        DrawFilter filter = DrawFilter::All;
+    } m_job;
+    LayerSpan m_pendingChanged = LayerSpan::None();
     // What the layer cache's pictures were drawn over.
     CGrid m_underlayGrid;
     QRgb m_underlayColour = 0;

@@ -324,7 +324,7 @@ void CTesmorView::ScrollScene(QPoint delta)
         return;
     const QSize client = viewport()->size().expandedTo(QSize(1, 1));
     const QColor paper = palette().color(QPalette::Base);
-    if (m_sceneStale || m_backBuffer.size() != client || DraggingSelection || PlacingPart ||
+    if (m_sceneStale || m_renderPending || m_backBuffer.size() != client || DraggingSelection || PlacingPart ||
         m_doc.Grid() != m_underlayGrid || paper.rgba() != m_underlayColour) {
         RefreshDrawing();
         return;
@@ -338,6 +338,7 @@ void CTesmorView::ScrollScene(QPoint delta)
         RefreshDrawing();
         return;
     }
+    m_backCtx = m_ctx;
     QPainter p(&m_backBuffer);
     const QRect all(QPoint(0, 0), client);
     p.setClipRegion(QRegion(all).subtracted(QRegion(all.translated(delta))));

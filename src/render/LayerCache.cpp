@@ -91,6 +91,7 @@ LayerCache::Key LayerCache::KeyOf(QSize size, const LayerScene &scene)
     k.size = size;
     k.ctx = scene.ctx;
     k.cfg = scene.cfg;
+    k.cfg.progress = nullptr; // who watches a pass does not change its picture
     k.monochrome = plot.PlotSirokuro;
     k.gradients = plot.PlotGradation;
     k.shadow = plot.PlotQv3D;
@@ -105,13 +106,24 @@ LayerCache::Key LayerCache::KeyOf(QSize size, const LayerScene &scene)
     return k;
 }
 
+LayerSpan LayerCache::Needed(const LayerScene &scene, DrawFilter filter, LayerSpan changed)
+{
+    if (filter != DrawFilter::All && scene.selection)
+        return changed.United(SpanOfSelection(scene.unit, *scene.selection));
+    return changed;
+}
+
+bool LayerCache::Serves(QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan changed) const
+{
+    return m_valid && m_split.Contains(Needed(scene, filter, changed)) &&
+           KeyOf(size.expandedTo(QSize(1, 1)), scene) == m_key;
+}
+
 bool LayerCache::Render(QImage &out, QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan changed,
                         LayerSpan hint, const Underlay &underlay)
 {
     size = size.expandedTo(QSize(1, 1));
-    LayerSpan need = changed;
-    if (filter != DrawFilter::All && scene.selection)
-        need = need.United(SpanOfSelection(scene.unit, *scene.selection));
+    const LayerSpan need = Needed(scene, filter, changed);
     Key key = KeyOf(size, scene);
     if (m_valid && m_split.Contains(need) && key == m_key) {
         Reshape(out, size);

@@ -49,6 +49,8 @@ public:
     // Returns whether the pictures served.
     bool Render(QImage &out, QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan changed,
                 LayerSpan hint, const Underlay &underlay);
+    // Whether Render with these arguments would draw only the split.
+    bool Serves(QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan changed) const;
 
     // The scene scrolled: its mapping and its pattern origin moved by delta
     // device pixels and nothing else changed. The pictures and out (the last picture Render or
@@ -77,6 +79,8 @@ private:
         bool operator==(const Key &) const = default;
     };
     static Key KeyOf(QSize size, const LayerScene &scene);
+    // The pairs a render must be able to draw alone.
+    static LayerSpan Needed(const LayerScene &scene, DrawFilter filter, LayerSpan changed);
     void RenderAll(QImage &out, QSize size, const LayerScene &scene, DrawFilter filter, LayerSpan split,
                    const Underlay &underlay);
     // The picture below, the split drawn over it, the picture above on top.

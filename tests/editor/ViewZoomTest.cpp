@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -92,6 +93,19 @@ protected:
         QApplication::sendEvent(vp(), &e);
     }
 };
+
+// The largest difference of a colour channel between two pictures.
+int WorstChannel(const QImage &a, const QImage &b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+        }
+    return worst;
+}
 
 TEST_F(ViewZoomTest, ZoomOutAndFitAllRealiseTheMagnificationAsTheScrollRange)
 {
@@ -233,14 +247,48 @@ TEST_F(ViewZoomTest, AScrollDrawsOnlyTheUncoveredStripAndMatchesAFullRedraw)
     view().RefreshDrawing();
     const QImage redrawn = view().BackBuffer();
     ASSERT_EQ(scrolled.size(), redrawn.size());
-    int worst = 0;
-    for (int y = 0; y < scrolled.height(); ++y)
-        for (int x = 0; x < scrolled.width(); ++x) {
-            const QRgb a = scrolled.pixel(x, y), b = redrawn.pixel(x, y);
-            for (int shift : {0, 8, 16})
-                worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-        }
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(WorstChannel(scrolled, redrawn), 2);
+}
+
+TEST_F(ViewZoomTest, BackgroundRedrawsEndAsTheWholeRedrawWithWhatChangedMeanwhile)
+{
+    const auto settle = [&] { return QTest::qWaitFor([&] { return !view().RenderPending(); }, 20000); };
+    const auto redrawnHere = [&] {
+        view().SetBackgroundRenderFrom(INT_MAX);
+        view().RefreshDrawing();
+        view().SetBackgroundRenderFrom(0);
+        return view().BackBuffer();
+    };
+    view().SetBackgroundRenderFrom(0);
+    const CLayer &layers = doc.PlotInfo().Layers;
+    // An object drawn while the background pass runs at the same mapping is
+    // drawn when it ends; a zoom while it runs starts it again.
+    for (const double zoom : {3.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        view().SetZoom(zoom, {0, 0});
+        ASSERT_TRUE(view().RenderPending());
+        vp()->repaint(); // the last picture, scaled, in the meantime
+        CLineObj o;
+        o.MObjID = doc.Unit().NewObjId();
+        o.MObjColor = 0x2020E0;
+        o.MObjLayer1 = layers.Layer_Edit1;
+        o.MObjLayer2 = layers.Layer_Edit2;
+        o.MObjPnt = {{-300.0 * zoom, 500.0}, {300.0 * zoom, -500.0}};
+        doc.Unit().objs.Append(std::move(o));
+        view().RefreshLayers(LayerSpan::Pair(layers.Layer_Edit1, layers.Layer_Edit2));
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(view().BackBufferMapping() == view().Context());
+        const QImage background = view().BackBuffer();
+        const QImage here = redrawnHere();
+        ASSERT_EQ(background.size(), here.size());
+        EXPECT_LE(WorstChannel(background, here), 2);
+    }
+    view().SetZoom(4.0, {0, 0});
+    view().SetZoom(2.0, {0, 0});
+    ASSERT_TRUE(settle());
+    EXPECT_DOUBLE_EQ(view().Zoom, 2.0);
+    EXPECT_TRUE(view().BackBufferMapping() == view().Context());
+    EXPECT_EQ(WorstChannel(view().BackBuffer(), redrawnHere()), 0);
 }
 
 TEST_F(ViewZoomTest, TheWheelScrollsAndCtrlWheelZoomsAboutThePointer)
