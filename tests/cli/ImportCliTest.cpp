@@ -39,6 +39,10 @@ TEST(ImportCli, MakesANewDocumentAtTheGivenScale)
     EXPECT_EQ(doc.PlotInfo().PlotScale, 7);
     EXPECT_EQ(doc.Unit().objs.size(), 10);
     EXPECT_EQ(doc.Unit().texts.size(), 2);
+    // The station's name in its name box.
+    ASSERT_EQ(doc.Unit().groups.size(), 1);
+    EXPECT_FALSE(doc.Unit().groups[0].MGrpLineID.empty());
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
 TEST(ImportCli, BadInputOrArgumentsExitTwoWithOneLine)
