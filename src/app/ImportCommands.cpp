@@ -35,8 +35,6 @@ public:
     {
         if (ReadPartFile(m_path, m_frame) && NameBox::FrameUsable(m_frame, 1))
             m_lines = int(m_frame.groups[0].MGrpLineID.size());
-        else
-            m_frame.Clear();
     }
 
     bool Usable() const { return m_lines > 0; }
@@ -104,6 +102,23 @@ private:
 bool IsImportCommand(int argc, char **argv)
 {
     return argc >= 2 && std::strcmp(argv[1], "--import") == 0;
+}
+
+namespace {
+
+QtMessageHandler g_qtMessages = nullptr;
+
+void criticalOnly(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && g_qtMessages)
+        g_qtMessages(type, context, text);
+}
+
+} // namespace
+
+void QuietenQtNotes()
+{
+    g_qtMessages = qInstallMessageHandler(criticalOnly);
 }
 
 int RunImportCommand(const QStringList &args)

@@ -20,6 +20,10 @@ int RunImportCommand(const QStringList &args);
 // Whether the arguments ask for it (it measures letters, so it needs a
 // display-free GUI application rather than a core one).
 bool IsImportCommand(int argc, char **argv);
+// Lets only Qt's critical messages through, so that its notes (such as a
+// missing runtime folder of the display-free platform) do not break the
+// command's one-line report.
+void QuietenQtNotes();
 
 // "地図データの取り込み...": asks for a file (through the prompter), shows the import dialog and
 // brings the data in as one undo step; the reading runs on a worker thread,

@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
     if (IsExportCommand(argc, argv) || IsImportCommand(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (IsImportCommand(argc, argv))
+            QuietenQtNotes();
         QGuiApplication gui(argc, argv);
         QGuiApplication::setOrganizationName(QStringLiteral("Tesmor"));
         QGuiApplication::setApplicationName(QStringLiteral("Tesmor"));
