@@ -65,7 +65,7 @@ const char *const kPlaces[] = {"北町", "南町", "東町", "西町", "中央",
 
 } // namespace
 
-bool WriteSyntheticOsm(const QString &path, int ways, unsigned seed)
+bool WriteSyntheticOsm(const QString &path, int ways, unsigned seed, int buildingsPerBlock)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -183,6 +183,19 @@ bool WriteSyntheticOsm(const QString &path, int ways, unsigned seed)
             }
         }
     }
+    // Buildings along the inside of each block.
+    for (int r = 0; r < rows && buildingsPerBlock > 0; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const auto [x0, y0] = at[size_t(r)][size_t(c)];
+            for (int k = 0; k < buildingsPerBlock; ++k) {
+                const double x = x0 + 25 + (k % 4) * 30, y = y0 + 25 + (k / 4 % 4) * 30;
+                if (inLake(x, y) || std::abs(y - riverY(x)) < 40)
+                    continue;
+                const long long a = out.Node(x, y), b = out.Node(x + 18, y), c2 = out.Node(x + 18, y + 14),
+                                d = out.Node(x, y + 14);
+                out.Way({a, b, c2, d, a}, tag("building", "yes"));
+            }
+        }
     // The lake.
     {
         std::vector<long long> ring;

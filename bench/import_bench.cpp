@@ -1,7 +1,9 @@
 // Importing synthetic towns of 1k, 10k and 100k ways from OpenStreetMap XML
 // and PBF: reading, joining and laying out (BuildMap), and numbering into a
-// drawing unit. The peak resident size of the process is reported as a
-// counter (it only grows, so the largest size run last shows the bound).
+// drawing unit, with and without buildings that the import leaves out. The
+// peak resident size of the process is reported as a counter (it only
+// grows: run one case a process, with TESMOR_BENCH_DIR holding fixtures
+// made by an earlier run, to see the bound of that case alone).
 #include "SyntheticOsm.h"
 
 #include "import/MapImport.h"
@@ -19,6 +21,7 @@
 #include <sys/resource.h>
 
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -28,18 +31,29 @@ QTemporaryDir &work()
     return dir;
 }
 
-// The XML file of n ways (made once), or its PBF copy written by libosmium.
-QString fixture(int n, bool pbf)
+// The folder of the fixtures: TESMOR_BENCH_DIR when set (kept from run to
+// run, so that a run can measure the import alone), else a temporary one.
+QString workPath(const QString &name)
 {
-    static std::map<std::pair<int, bool>, QString> made;
-    auto it = made.find({n, pbf});
+    const QString kept = qEnvironmentVariable("TESMOR_BENCH_DIR");
+    return kept.isEmpty() ? work().filePath(name) : kept + QLatin1Char('/') + name;
+}
+
+// The XML file of n ways and so many buildings a block (made once), or its
+// PBF copy written by libosmium.
+QString fixture(int n, bool pbf, int buildings)
+{
+    static std::map<std::tuple<int, bool, int>, QString> made;
+    auto it = made.find({n, pbf, buildings});
     if (it != made.end())
         return it->second;
-    const QString xml = work().filePath(QStringLiteral("town%1.osm").arg(n));
+    const QString xml = workPath(QStringLiteral("town%1-%2.osm").arg(n).arg(buildings));
     if (!QFileInfo::exists(xml))
-        WriteSyntheticOsm(xml, n, 7);
+        WriteSyntheticOsm(xml, n, 7, buildings);
     QString path = xml;
-    if (pbf) {
+    if (pbf && QFileInfo::exists(xml + QStringLiteral(".pbf"))) {
+        path = xml + QStringLiteral(".pbf");
+    } else if (pbf) {
         path = xml + QStringLiteral(".pbf");
         osmium::io::Reader reader(xml.toStdString());
         osmium::io::Writer writer(path.toStdString(), osmium::io::overwrite::allow);
@@ -48,7 +62,7 @@ QString fixture(int n, bool pbf)
         writer.close();
         reader.close();
     }
-    made[{n, pbf}] = path;
+    made[{n, pbf, buildings}] = path;
     return path;
 }
 
@@ -61,7 +75,7 @@ double peakMiB()
 
 void BM_Import(benchmark::State &state)
 {
-    const QString path = fixture(int(state.range(0)), state.range(1) != 0);
+    const QString path = fixture(int(state.range(0)), state.range(1) != 0, int(state.range(2)));
     const CPlotInfo plot;
     size_t objects = 0;
     for (auto _ : state) {
@@ -82,8 +96,8 @@ void BM_Import(benchmark::State &state)
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_Import)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->ArgNames({"ways", "pbf"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 4}})
+    ->ArgNames({"ways", "pbf", "buildings"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

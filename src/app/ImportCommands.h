@@ -11,14 +11,23 @@ class CTesmorDoc;
 class SettingsStore;
 class UiPrompter;
 class CMapImportDlg;
+class TaskRunner;
 
 // tesmor --import IN OUT [--scale S]: a new document made of the map data
 // in IN (.osm, .osm.pbf or .gpx), saved as OUT. 0 on success; 2 with a
 // one-line reason on bad arguments or bad input; 1 when OUT cannot be written.
 int RunImportCommand(const QStringList &args);
+// Whether the arguments ask for it (it measures letters, so it needs a
+// display-free GUI application rather than a core one).
+bool IsImportCommand(int argc, char **argv);
+// Lets only Qt's critical messages through, so that its notes (such as a
+// missing runtime folder of the display-free platform) do not break the
+// command's one-line report.
+void QuietenQtNotes();
 
 // "地図データの取り込み...": asks for a file (through the prompter), shows the import dialog and
-// brings the data in as one undo step, with progress and cancel.
+// brings the data in as one undo step; the reading runs on a worker thread,
+// with progress and cancel.
 class CImportCommands : public QObject
 {
     Q_OBJECT
@@ -27,9 +36,9 @@ public:
 
     // Runs the dialog; false when cancelled. Tests replace it to answer it.
     std::function<bool(CMapImportDlg &)> RunDialog;
-    // Called with the progress dialog at every step of reading. Tests
-    // replace it to press its cancel button.
-    std::function<void(class QProgressDialog &)> WhileImporting;
+    // Runs the reading; none: on a worker thread with the window painting,
+    // progress and "キャンセル" (LongTask). Tests give their own.
+    TaskRunner *Runner = nullptr;
 
     void OnImport();
     // The import of one file with the dialog's choices. False when it failed

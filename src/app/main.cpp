@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ImportCommands.h"
 #include "app/TesmorApp.h"
 #include "app/UnixSignalWatcher.h"
 #include "platform/SettingsStore.h"
@@ -9,13 +10,16 @@
 
 int main(int argc, char *argv[])
 {
-    if (IsExportCommand(argc, argv)) {
+    if (IsExportCommand(argc, argv) || IsImportCommand(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (IsImportCommand(argc, argv))
+            QuietenQtNotes();
         QGuiApplication gui(argc, argv);
         QGuiApplication::setOrganizationName(QStringLiteral("Tesmor"));
         QGuiApplication::setApplicationName(QStringLiteral("Tesmor"));
-        return RunExportCommand(QGuiApplication::arguments());
+        return IsImportCommand(argc, argv) ? RunImportCommand(QGuiApplication::arguments())
+                                           : RunExportCommand(QGuiApplication::arguments());
     }
     {
         QCoreApplication probe(argc, argv);

@@ -104,6 +104,7 @@ CMainFrame::CMainFrame(CTesmorDoc &doc, SettingsStore &store, UiPrompter &prompt
     connect(m_commands, &CEditorCommands::commandRun, this, &CMainFrame::RefreshCommandMarks);
     connect(m_view, &CTesmorView::toolDisplayChanged, this, [this] {
         m_tools->RefreshPropertyDisplay();
+        m_tools->syncMapSizeList(); // undo may bring back another scale
         RefreshCommandMarks();
     });
     for (QMenu *menu : m_menus) {

@@ -57,6 +57,8 @@ public:
     void ShowLayerName();
     // Redraws the preview box and sets the property button's caption.
     void RefreshPropertyDisplay();
+    // Shows the document's map scale in the tool panel's list.
+    void syncMapSizeList();
     void SetPrompt(const QString &text);
 
     // Map-size list entry index: entries 0-8 set their scale, the last one
@@ -110,7 +112,6 @@ signals:
 
 private:
     void registerHandlers();
-    void syncMapSizeList();
     void refreshStretchCaption();
     void flipStretchMode();
     void setAxisLock(int lock);

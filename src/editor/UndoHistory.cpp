@@ -79,7 +79,7 @@ const CVokUnit &CUndoHistory::LastSnapshot() const
 void CUndoHistory::PushLive(std::vector<std::unique_ptr<CVokUnit>> &stack)
 {
     stack.push_back(copyOf(m_doc.Unit()));
-    m_layers[stack.back().get()] = m_doc.PlotInfo().Layers;
+    m_layers[stack.back().get()] = {m_doc.PlotInfo().Layers, m_doc.PlotInfo().PlotScale};
 }
 
 LayerSpan CUndoHistory::Restore(std::unique_ptr<CVokUnit> entry)
@@ -88,8 +88,13 @@ LayerSpan CUndoHistory::Restore(std::unique_ptr<CVokUnit> entry)
     // Entries from before a document reset have no table here: they are gone.
     if (const auto it = m_layers.find(entry.get()); it != m_layers.end()) {
         CLayer &live = m_doc.PlotInfo().Layers;
-        if (!(live == it->second)) {
-            live = it->second;
+        if (!(live == it->second.layers)) {
+            live = it->second.layers;
+            changed = LayerSpan::All();
+        }
+        int &scale = m_doc.PlotInfo().PlotScale;
+        if (scale != it->second.scale) {
+            scale = it->second.scale;
             changed = LayerSpan::All();
         }
     }
@@ -102,7 +107,7 @@ void CUndoHistory::PushUndoSnapshot()
 {
     // Tables of entries dropped by a document reset are left behind here.
     if (m_layers.size() > m_doc.UndoStack().size() + m_doc.RedoStack().size() + 8) {
-        std::unordered_map<const CVokUnit *, CLayer> kept;
+        std::unordered_map<const CVokUnit *, PlotState> kept;
         for (const auto *stack : {&m_doc.UndoStack(), &m_doc.RedoStack()})
             for (const auto &u : *stack)
                 if (const auto it = m_layers.find(u.get()); it != m_layers.end())

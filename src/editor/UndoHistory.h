@@ -19,8 +19,9 @@ class CVokUnit;
 // limit - 1 steps can be undone. Taking a snapshot costs little: the copy
 // shares its records with the live unit until one side changes them.
 //
-// Each step also keeps the layer table (states, names and the edit pair), so
-// that undoing a change of the layers brings them back too.
+// Each step also keeps the layer table (states, names and the edit pair) and
+// the map scale, so that undoing a change of the layers or of the scale (an
+// import fitted to the paper) brings them back too.
 //
 // Snapshots share image bitmaps and temporary picture files with the live
 // unit. When a snapshot is dropped while editing goes on, the files of its
@@ -77,8 +78,14 @@ private:
     // Makes an entry taken off a stack the live state.
     LayerSpan Restore(std::unique_ptr<CVokUnit> entry);
 
+    // What an entry keeps beside its unit.
+    struct PlotState {
+        CLayer layers;
+        int scale = 0;
+    };
+
     CTesmorDoc &m_doc;
     int m_limit;
-    // The layer table of each entry still on a stack.
-    std::unordered_map<const CVokUnit *, CLayer> m_layers;
+    // The layer table and scale of each entry still on a stack.
+    std::unordered_map<const CVokUnit *, PlotState> m_layers;
 };

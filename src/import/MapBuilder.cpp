@@ -402,7 +402,7 @@ ImportStatus BuildMap(const GeoData &data, const ImportOptions &options, const C
         CVokText t = makeText(name, stationSize, topLeft, 0, options.textLayer);
         t.MTextFontMenu.m_bBack = 1;
         t.MTextFontMenu.m_BackColor = 0xFFFFFF;
-        out.texts.push_back(std::move(t));
+        out.stations.push_back({name, at, std::move(t)});
     }
     if (options.streetNames) {
         // One label per name, beside the longest way of that name.
@@ -440,24 +440,27 @@ ImportStatus BuildMap(const GeoData &data, const ImportOptions &options, const C
                                (ph / 2 - margin - size) * out.scale};
         out.texts.push_back(makeText(credit, size, topLeft, 0, options.textLayer));
     }
-    if (out.objs.empty() && out.shapes.empty() && out.texts.empty()) {
+    if (out.objs.empty() && out.shapes.empty() && out.texts.empty() && out.stations.empty()) {
         detail.clear();
         return ImportStatus::NoData;
     }
     return ImportStatus::Ok;
 }
 
-bool FitsIn(const BuiltMap &map, const CVokUnit &unit)
+bool FitsIn(const BuiltMap &map, const CVokUnit &unit, int boxLines)
 {
     const size_t limit = RecordArray<CLineObj, &CLineObj::MObjID>::kMaxNumber;
+    const size_t stations = map.stations.size();
+    const size_t boxes = boxLines > 0 ? stations : 0;
     return size_t(unit.objs.NumbersInUse()) + map.objs.size() <= limit &&
-           size_t(unit.lines.NumbersInUse()) + map.shapes.size() <= limit &&
-           size_t(unit.texts.NumbersInUse()) + map.texts.size() <= limit;
+           size_t(unit.lines.NumbersInUse()) + map.shapes.size() + boxes * size_t(boxLines) <= limit &&
+           size_t(unit.texts.NumbersInUse()) + map.texts.size() + stations <= limit &&
+           size_t(unit.groups.NumbersInUse()) + boxes <= limit;
 }
 
-bool ApplyMap(const BuiltMap &map, CVokUnit &unit, CPlotInfo &plot)
+bool ApplyMap(const BuiltMap &map, CVokUnit &unit, CPlotInfo &plot, const StationBoxFn &makeBox, int boxLines)
 {
-    if (!FitsIn(map, unit))
+    if (!FitsIn(map, unit, makeBox ? boxLines : 0))
         return false;
     unit.objs.reserve(unit.objs.size() + int(map.objs.size()));
     for (CLineObj o : map.objs) {
@@ -473,6 +476,13 @@ bool ApplyMap(const BuiltMap &map, CVokUnit &unit, CPlotInfo &plot)
         unit.texts.Append(std::move(t));
     }
     plot.PlotScale = map.scale;
+    for (const StationName &s : map.stations) {
+        if (makeBox && makeBox(unit, plot, s))
+            continue;
+        CVokText t = s.text;
+        t.MTextID = unit.NewTextId();
+        unit.texts.Append(std::move(t));
+    }
     return true;
 }
 

@@ -39,6 +39,7 @@ void OsmTags::Set(QStringView key, const QString &value)
         {QLatin1StringView("water"), &OsmTags::water},       {QLatin1StringView("landuse"), &OsmTags::landuse},
         {QLatin1StringView("operator"), &OsmTags::operatorName}, {QLatin1StringView("name"), &OsmTags::name},
         {QLatin1StringView("bridge"), &OsmTags::bridge},     {QLatin1StringView("tunnel"), &OsmTags::tunnel},
+        {QLatin1StringView("type"), &OsmTags::type},
     };
     for (const auto &f : fields)
         if (key == f.key) {
@@ -131,6 +132,18 @@ std::optional<GeoLine> ClassifyWay(const OsmTags &tags, bool closed, const Impor
         else if (isYes(tags.bridge))
             line.structure = 1;
     }
+    line.name = tags.name;
+    return line;
+}
+
+std::optional<GeoLine> ClassifyArea(const OsmTags &tags, const ImportOptions &options)
+{
+    if (tags.type != QLatin1String("multipolygon") || !isLake(tags) || !options.lakes)
+        return std::nullopt;
+    GeoLine line;
+    line.kind = LineKind::Lake;
+    line.wide = 0;
+    line.train = 0;
     line.name = tags.name;
     return line;
 }

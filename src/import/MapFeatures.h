@@ -74,7 +74,7 @@ struct ImportOptions {
 
 // The tags of a way or node that the mapping looks at.
 struct OsmTags {
-    QString highway, railway, waterway, natural, water, landuse, operatorName, name, bridge, tunnel;
+    QString highway, railway, waterway, natural, water, landuse, operatorName, name, bridge, tunnel, type;
     // Takes one tag; other keys are ignored.
     void Set(QStringView key, const QString &value);
 };
@@ -107,6 +107,10 @@ struct GeoData {
 // the options leave its kind out or the mapping has no row for it. A lake
 // needs a closed way.
 std::optional<GeoLine> ClassifyWay(const OsmTags &tags, bool closed, const ImportOptions &options);
+// The outline a relation with these tags gives its outer rings: a lake for
+// a multipolygon of water, a pond or a reservoir; nothing otherwise or when
+// the options leave lakes out.
+std::optional<GeoLine> ClassifyArea(const OsmTags &tags, const ImportOptions &options);
 // A railway station or halt with a name.
 bool IsStation(const OsmTags &tags);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace MapImport {
@@ -93,21 +94,6 @@ void CutToBox(GeoLine line, const std::vector<int64_t> *refs, const std::optiona
     }
 }
 
-bool OsmCollector::AddNode(int64_t id, double lon, double lat, const OsmTags *tags)
-{
-    if (!OnGlobe(lon, lat))
-        return false;
-    if (!m_nodes.empty() && id <= m_nodes.back().id)
-        m_sorted = false;
-    m_nodes.push_back({id, int32_t(std::lround(lon * 1e7)), int32_t(std::lround(lat * 1e7))});
-    if (tags && m_options.stations && IsStation(*tags)) {
-        const LonLat p{lon, lat};
-        if (!m_options.box || m_options.box->Contains(p))
-            m_stations.push_back({tags->name, p});
-    }
-    return true;
-}
-
 void OsmCollector::AddWay(std::vector<int64_t> refs, const OsmTags &tags)
 {
     if (refs.size() < 2)
@@ -118,16 +104,78 @@ void OsmCollector::AddWay(std::vector<int64_t> refs, const OsmTags &tags)
         m_ways.push_back({std::move(*line), std::move(refs)});
 }
 
+void OsmCollector::AddRelation(const std::vector<int64_t> &outer, const OsmTags &tags)
+{
+    if (outer.empty())
+        return;
+    std::optional<GeoLine> line = ClassifyArea(tags, m_options);
+    if (!line)
+        return;
+    for (int64_t id : outer)
+        m_memberRefs.try_emplace(id);
+    m_areas.push_back({std::move(*line), outer});
+}
+
+void OsmCollector::AddMemberWay(int64_t id, std::vector<int64_t> refs)
+{
+    const auto it = m_memberRefs.find(id);
+    if (it != m_memberRefs.end())
+        it->second = std::move(refs);
+}
+
+void OsmCollector::EndWays()
+{
+    // Each multipolygon's outer rings become closed ways of its kind.
+    for (Area &a : m_areas) {
+        std::vector<std::vector<int64_t>> pieces;
+        pieces.reserve(a.outer.size());
+        for (int64_t id : a.outer) {
+            const auto it = m_memberRefs.find(id);
+            if (it != m_memberRefs.end() && it->second.size() >= 2)
+                pieces.push_back(it->second);
+        }
+        for (std::vector<int64_t> &ring : AssembleRings(std::move(pieces)))
+            m_ways.push_back({a.line, std::move(ring)});
+    }
+    m_areas.clear();
+    m_memberRefs.clear();
+    size_t count = 0;
+    for (const Way &w : m_ways)
+        count += w.refs.size();
+    m_wanted.clear();
+    m_wanted.reserve(count);
+    for (const Way &w : m_ways)
+        m_wanted.insert(m_wanted.end(), w.refs.begin(), w.refs.end());
+    std::sort(m_wanted.begin(), m_wanted.end());
+    m_wanted.erase(std::unique(m_wanted.begin(), m_wanted.end()), m_wanted.end());
+    m_wanted.shrink_to_fit();
+    // A latitude never reaches the smallest int32: it marks a node not seen.
+    m_coords.assign(m_wanted.size(), Coord{0, std::numeric_limits<int32_t>::min()});
+}
+
+bool OsmCollector::AddNode(int64_t id, double lon, double lat, const OsmTags *tags)
+{
+    if (!OnGlobe(lon, lat))
+        return false;
+    const auto it = std::lower_bound(m_wanted.begin(), m_wanted.end(), id);
+    if (it != m_wanted.end() && *it == id)
+        m_coords[size_t(it - m_wanted.begin())] = {int32_t(std::lround(lon * 1e7)), int32_t(std::lround(lat * 1e7))};
+    if (tags && m_options.stations && IsStation(*tags)) {
+        const LonLat p{lon, lat};
+        if (!m_options.box || m_options.box->Contains(p))
+            m_stations.push_back({tags->name, p});
+    }
+    return true;
+}
+
 ImportStatus OsmCollector::Finish(GeoData &data, QString &detail)
 {
-    if (!m_sorted) {
-        std::sort(m_nodes.begin(), m_nodes.end(), [](const Node &a, const Node &b) { return a.id < b.id; });
-        m_sorted = true;
-    }
-    const auto find = [this](int64_t id) -> const Node * {
-        const auto it = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
-                                         [](const Node &n, int64_t v) { return n.id < v; });
-        return it != m_nodes.end() && it->id == id ? &*it : nullptr;
+    const auto find = [this](int64_t id) -> const Coord * {
+        const auto it = std::lower_bound(m_wanted.begin(), m_wanted.end(), id);
+        if (it == m_wanted.end() || *it != id)
+            return nullptr;
+        const Coord &c = m_coords[size_t(it - m_wanted.begin())];
+        return c.lat7 == std::numeric_limits<int32_t>::min() ? nullptr : &c;
     };
     data.openStreetMap = true;
     for (Way &w : m_ways) {
@@ -136,17 +184,17 @@ ImportStatus OsmCollector::Finish(GeoData &data, QString &detail)
         refs.reserve(w.refs.size());
         w.line.pts.clear();
         for (int64_t id : w.refs)
-            if (const Node *n = find(id)) {
+            if (const Coord *c = find(id)) {
                 refs.push_back(id);
-                w.line.pts.push_back({n->lon7 * 1e-7, n->lat7 * 1e-7});
+                w.line.pts.push_back({c->lon7 * 1e-7, c->lat7 * 1e-7});
             }
         if (w.line.kind == LineKind::Lake && (refs.size() < 4 || refs.front() != refs.back()))
             continue;
         CutToBox(std::move(w.line), &refs, m_options.box, data.lines);
     }
     m_ways.clear();
-    m_nodes.clear();
-    m_nodes.shrink_to_fit();
+    m_wanted = {};
+    m_coords = {};
     data.stations = std::move(m_stations);
     if (data.lines.empty() && data.stations.empty()) {
         detail.clear();
@@ -155,25 +203,68 @@ ImportStatus OsmCollector::Finish(GeoData &data, QString &detail)
     return ImportStatus::Ok;
 }
 
+std::vector<std::vector<int64_t>> AssembleRings(std::vector<std::vector<int64_t>> pieces)
+{
+    std::vector<std::vector<int64_t>> rings;
+    std::vector<bool> used(pieces.size(), false);
+    // Pieces by the nodes they end at.
+    std::unordered_multimap<int64_t, size_t> ends;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].size() >= 2) {
+            ends.emplace(pieces[i].front(), i);
+            ends.emplace(pieces[i].back(), i);
+        }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (used[i] || pieces[i].size() < 2)
+            continue;
+        used[i] = true;
+        std::vector<int64_t> ring = std::move(pieces[i]);
+        while (ring.front() != ring.back()) {
+            const int64_t end = ring.back();
+            size_t next = pieces.size();
+            const auto range = ends.equal_range(end);
+            for (auto it = range.first; it != range.second && next == pieces.size(); ++it)
+                if (!used[it->second])
+                    next = it->second;
+            if (next == pieces.size())
+                break;
+            used[next] = true;
+            const std::vector<int64_t> &p = pieces[next];
+            if (p.front() == end)
+                ring.insert(ring.end(), p.begin() + 1, p.end());
+            else
+                ring.insert(ring.end(), p.rbegin() + 1, p.rend());
+        }
+        if (ring.size() >= 4 && ring.front() == ring.back())
+            rings.push_back(std::move(ring));
+    }
+    return rings;
+}
+
 namespace {
 
-// Calls the progress function every so many elements.
+// Calls the progress function every so many elements, with the position
+// in the input mapped onto from..to per cent.
 class ProgressTicker
 {
 public:
-    ProgressTicker(const ProgressFn &fn, const QIODevice &in, qint64 total) : m_fn(fn), m_in(in), m_total(total) {}
+    ProgressTicker(const ProgressFn &fn, const QIODevice &in, qint64 total, int from = 0, int to = 100)
+        : m_fn(fn), m_in(in), m_total(total), m_from(from), m_to(to)
+    {
+    }
     bool Tick()
     {
         if (!m_fn || ++m_count % 4096 != 0)
             return true;
-        const int percent = m_total > 0 ? int(std::clamp(m_in.pos() * 100 / m_total, qint64(0), qint64(100))) : 0;
-        return m_fn(percent);
+        const qint64 part = m_total > 0 ? std::clamp(m_in.pos() * 100 / m_total, qint64(0), qint64(100)) : 0;
+        return m_fn(m_from + int(part) * (m_to - m_from) / 100);
     }
 
 private:
     const ProgressFn &m_fn;
     const QIODevice &m_in;
     qint64 m_total;
+    int m_from, m_to;
     qint64 m_count = 0;
 };
 
@@ -198,15 +289,18 @@ QString positionProblem(const QXmlStreamReader &xml)
 
 } // namespace
 
-ImportStatus ReadOsmXml(QIODevice &in, qint64 totalBytes, const ImportOptions &options, GeoData &data,
-                        const ProgressFn &progress, QString &detail)
+namespace {
+
+// The passes over an OpenStreetMap file (see OsmCollector).
+enum class OsmPass { WaysAndRelations, MemberWays, Nodes };
+
+ImportStatus readOsmXmlPass(QIODevice &in, OsmPass pass, ProgressTicker &ticker, OsmCollector &collector,
+                            QString &detail)
 {
     QXmlStreamReader xml(&in);
-    ProgressTicker ticker(progress, in, totalBytes);
-    OsmCollector collector(options);
     // The element directly under the root being read, and how deep the
     // reader is (1 inside the root).
-    enum class In { Nothing, Node, Way, Other } current = In::Nothing;
+    enum class In { Nothing, Node, Way, Relation, Other } current = In::Nothing;
     int depth = 0;
     bool root = false;
     int64_t id = 0;
@@ -214,6 +308,10 @@ ImportStatus ReadOsmXml(QIODevice &in, qint64 totalBytes, const ImportOptions &o
     OsmTags tags;
     bool tagged = false;
     std::vector<int64_t> refs;
+    const auto notOsm = [&] {
+        detail = QCoreApplication::translate("MapImport", "OpenStreetMap のデータではありません");
+        return ImportStatus::Damaged;
+    };
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -223,16 +321,24 @@ ImportStatus ReadOsmXml(QIODevice &in, qint64 totalBytes, const ImportOptions &o
             const QStringView name = xml.name();
             const QXmlStreamAttributes a = xml.attributes();
             if (depth == 1) {
-                if (root || name != QLatin1String("osm")) {
-                    detail = QCoreApplication::translate("MapImport", "OpenStreetMap のデータではありません");
-                    return ImportStatus::Damaged;
-                }
+                if (root || name != QLatin1String("osm"))
+                    return notOsm();
                 root = true;
             } else if (depth == 2) {
                 current = In::Other;
-                if (name == QLatin1String("node")) {
-                    bool ok = false;
-                    id = a.value(QLatin1String("id")).toLongLong(&ok);
+                const bool node = name == QLatin1String("node"), way = name == QLatin1String("way"),
+                           relation = name == QLatin1String("relation");
+                const bool wanted = pass == OsmPass::Nodes ? node
+                                    : pass == OsmPass::MemberWays ? way
+                                                                  : (way || relation);
+                if (!wanted)
+                    continue;
+                bool ok = false;
+                id = a.value(QLatin1String("id")).toLongLong(&ok);
+                tags = OsmTags();
+                tagged = false;
+                refs.clear();
+                if (node) {
                     const bool placed = a.hasAttribute(QLatin1String("lat")) || a.hasAttribute(QLatin1String("lon"));
                     // Deleted nodes of change files carry no position: skip them.
                     if (ok && !placed)
@@ -246,14 +352,10 @@ ImportStatus ReadOsmXml(QIODevice &in, qint64 totalBytes, const ImportOptions &o
                         return ImportStatus::OutOfRange;
                     }
                     current = In::Node;
-                    tags = OsmTags();
-                    tagged = false;
-                } else if (name == QLatin1String("way")) {
-                    current = In::Way;
-                    tags = OsmTags();
-                    refs.clear();
+                } else {
+                    current = way ? In::Way : In::Relation;
                 }
-            } else if (depth == 3 && current != In::Other) {
+            } else if (depth == 3 && current != In::Other && current != In::Nothing) {
                 if (name == QLatin1String("tag")) {
                     tags.Set(a.value(QLatin1String("k")), a.value(QLatin1String("v")).toString());
                     tagged = true;
@@ -265,14 +367,29 @@ ImportStatus ReadOsmXml(QIODevice &in, qint64 totalBytes, const ImportOptions &o
                         return ImportStatus::Damaged;
                     }
                     refs.push_back(ref);
+                } else if (current == In::Relation && name == QLatin1String("member") &&
+                           a.value(QLatin1String("type")) == QLatin1String("way")) {
+                    bool ok = false;
+                    const int64_t ref = a.value(QLatin1String("ref")).toLongLong(&ok);
+                    if (!ok) {
+                        detail = positionProblem(xml);
+                        return ImportStatus::Damaged;
+                    }
+                    const QStringView role = a.value(QLatin1String("role"));
+                    if (role.isEmpty() || role == QLatin1String("outer"))
+                        refs.push_back(ref);
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {
             if (depth == 2) {
                 if (current == In::Node)
                     collector.AddNode(id, lon, lat, tagged ? &tags : nullptr);
+                else if (current == In::Way && pass == OsmPass::MemberWays)
+                    collector.AddMemberWay(id, std::exchange(refs, {}));
                 else if (current == In::Way)
                     collector.AddWay(std::exchange(refs, {}), tags);
+                else if (current == In::Relation)
+                    collector.AddRelation(refs, tags);
                 current = In::Nothing;
             }
             --depth;
@@ -282,9 +399,36 @@ ImportStatus ReadOsmXml(QIODevice &in, qint64 totalBytes, const ImportOptions &o
         detail = xmlProblem(xml);
         return ImportStatus::Damaged;
     }
-    if (!root) {
-        detail = QCoreApplication::translate("MapImport", "OpenStreetMap のデータではありません");
-        return ImportStatus::Damaged;
+    if (!root)
+        return notOsm();
+    return ImportStatus::Ok;
+}
+
+} // namespace
+
+ImportStatus ReadOsmXml(QIODevice &in, qint64 totalBytes, const ImportOptions &options, GeoData &data,
+                        const ProgressFn &progress, QString &detail)
+{
+    OsmCollector collector(options);
+    const qint64 start = in.pos();
+    // The ways first, to learn which nodes are needed; then the nodes.
+    const struct {
+        OsmPass pass;
+        int from, to;
+    } passes[] = {{OsmPass::WaysAndRelations, 0, 45}, {OsmPass::MemberWays, 45, 55}, {OsmPass::Nodes, 55, 100}};
+    for (const auto &p : passes) {
+        if (p.pass == OsmPass::MemberWays && !collector.NeedsMemberWays())
+            continue;
+        if (p.pass == OsmPass::Nodes)
+            collector.EndWays();
+        if (p.pass != OsmPass::WaysAndRelations && !in.seek(start)) {
+            detail = in.errorString();
+            return ImportStatus::CannotOpen;
+        }
+        ProgressTicker ticker(progress, in, totalBytes, p.from, p.to);
+        const ImportStatus status = readOsmXmlPass(in, p.pass, ticker, collector, detail);
+        if (status != ImportStatus::Ok)
+            return status;
     }
     return collector.Finish(data, detail);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
 
 class QIODevice;
 
@@ -45,23 +46,39 @@ ImportStatus ReadOsmPbf(const QString &path, const ImportOptions &options, GeoDa
 ImportStatus ReadGpx(QIODevice &in, qint64 totalBytes, const ImportOptions &options, GeoData &data,
                      const ProgressFn &progress, QString &detail);
 
-// Collects the nodes and ways of an OpenStreetMap stream and turns them into
-// lines once every node has been seen. Nodes are kept as compact fixed-point
-// records; only ways the mapping takes are kept.
+// Collects an OpenStreetMap stream read in passes, so that only the
+// positions of the nodes that kept ways use are held:
+//  1. ways and relations: the ways the mapping takes, with their node
+//     numbers, and the outer members of lake multipolygons;
+//  2. ways again, only when there are such relations: their members' nodes;
+//  3. nodes: the positions wanted (compact fixed-point), and the stations.
+// Finish then turns them into lines.
 class OsmCollector
 {
 public:
     explicit OsmCollector(const ImportOptions &options) : m_options(options) {}
 
-    // False when the position is off the globe.
-    bool AddNode(int64_t id, double lon, double lat, const OsmTags *tags);
+    // Pass 1.
     void AddWay(std::vector<int64_t> refs, const OsmTags &tags);
+    // outer: the relation's member ways in the role "outer" (or none).
+    void AddRelation(const std::vector<int64_t> &outer, const OsmTags &tags);
+
+    // Pass 2, only when this is true after pass 1.
+    bool NeedsMemberWays() const { return !m_memberRefs.empty(); }
+    void AddMemberWay(int64_t id, std::vector<int64_t> refs);
+
+    // Between the way passes and the node pass.
+    void EndWays();
+    // Pass 3. False when the position is off the globe.
+    bool AddNode(int64_t id, double lon, double lat, const OsmTags *tags);
+    // How many node positions pass 3 keeps.
+    size_t NodesWanted() const { return m_wanted.size(); }
+
     // The lines and stations, cut to the box; NoData when nothing is left.
     ImportStatus Finish(GeoData &data, QString &detail);
 
 private:
-    struct Node {
-        int64_t id;
+    struct Coord {
         int32_t lon7;
         int32_t lat7;
     };
@@ -69,12 +86,23 @@ private:
         GeoLine line;
         std::vector<int64_t> refs;
     };
+    struct Area {
+        GeoLine line;
+        std::vector<int64_t> outer;
+    };
     const ImportOptions &m_options;
-    std::vector<Node> m_nodes;
-    bool m_sorted = true;
     std::vector<Way> m_ways;
+    std::vector<Area> m_areas;
+    std::unordered_map<int64_t, std::vector<int64_t>> m_memberRefs;
+    std::vector<int64_t> m_wanted; // sorted node numbers
+    std::vector<Coord> m_coords;   // by index in m_wanted
     std::vector<GeoLabel> m_stations;
 };
+
+// Joins pieces of node numbers end to end, either way round, into closed
+// rings (first number equal to the last, at least four numbers). Pieces
+// that do not close a ring are left out.
+std::vector<std::vector<int64_t>> AssembleRings(std::vector<std::vector<int64_t>> pieces);
 
 // A position is on the globe: finite, latitude within ±90 and longitude
 // within ±180 degrees.

@@ -2,8 +2,14 @@
 #include "editor/CommandIds.h"
 #include "editor/EditorCommands.h"
 #include "editor/MainFrame.h"
+#include "editor/MapScale.h"
+#include "editor/ToolPanel.h"
 #include "editor/TesmorView.h"
 #include "editor/dialogs/MapImportDlg.h"
+#include "platform/TaskProgress.h"
+#include "editor/tools/NameBox.h"
+#include "import/MapImport.h"
+#include "model/PartFile.h"
 #include "model/TesmorDoc.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiPrompter.h"
@@ -15,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -117,33 +122,65 @@ TEST_F(ImportCommandsTest, DialogChoicesImportAsOneUndoStep)
     for (const CVokText &t : unit.texts)
         streetName = streetName || t.MTextstr == QStringLiteral("中央通り");
     EXPECT_TRUE(streetName);
-    EXPECT_NE(doc.PlotInfo().PlotScale, 10); // fitted to the paper
+    const int fitted = doc.PlotInfo().PlotScale;
+    EXPECT_NE(fitted, 10); // fitted to the paper
+    QComboBox *sizes = frame.ToolPanel()->MapSizeList();
+    EXPECT_EQ(sizes->currentIndex(), MapSizeIndexOf(fitted));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(int(doc.UndoStack().size()), undoDepth + 1);
 
+    // One undo takes the objects away and brings the old scale back, in the
+    // tool panel's list too; redo brings both again.
     ASSERT_TRUE(frame.View()->Undo());
     EXPECT_EQ(doc.Unit().objs.size(), 0);
     EXPECT_EQ(doc.Unit().texts.size(), 0);
+    EXPECT_EQ(doc.Unit().groups.size(), 0);
     EXPECT_EQ(doc.Unit().lines.size(), 1); // the user's own shape stays
+    EXPECT_EQ(doc.PlotInfo().PlotScale, 10);
+    EXPECT_EQ(sizes->currentIndex(), MapSizeIndexOf(10));
+    ASSERT_TRUE(frame.View()->Redo());
+    EXPECT_EQ(doc.PlotInfo().PlotScale, fitted);
+    EXPECT_EQ(sizes->currentIndex(), MapSizeIndexOf(fitted));
+    EXPECT_GT(doc.Unit().objs.size(), 0);
 }
 
+// Runs work on the calling thread with "キャンセル" pressed before its first
+// step, and notes how the work ended.
+class CancellingRunner : public TaskRunner
+{
+public:
+    int runs = 0;
+    bool workSucceeded = true;
+    Result Run(const QString &, const Work &work) override
+    {
+        ++runs;
+        TaskProgress progress;
+        progress.Cancel();
+        workSucceeded = work(progress);
+        return progress.Cancelled() ? Result::Cancelled : workSucceeded ? Result::Done : Result::Failed;
+    }
+};
+
+// Cancelled while reading (XML reports only at its end, PBF block by block):
+// nothing changes and nothing is said.
 TEST_F(ImportCommandsTest, CancelDuringReadingLeavesTheDocumentAsItWas)
 {
     addOwnShape();
     doc.SetModified(false);
-    int steps = 0;
-    imports->WhileImporting = [&](QProgressDialog &progress) {
-        ++steps;
-        progress.cancel();
-    };
-    runImport(QStringLiteral("town.osm.pbf"), [](CMapImportDlg &) {});
-    EXPECT_GT(steps, 0);
-    EXPECT_EQ(doc.Unit().objs.size(), 0);
-    EXPECT_EQ(doc.Unit().lines.size(), 1);
-    EXPECT_EQ(doc.PlotInfo().PlotScale, 10);
-    EXPECT_TRUE(doc.UndoStack().empty());
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(prompter.asked.isEmpty());
+    for (const char *file : {"town.osm.pbf", "town.osm"}) {
+        SCOPED_TRACE(file);
+        CancellingRunner runner;
+        imports->Runner = &runner;
+        runImport(QString::fromLatin1(file), [](CMapImportDlg &) {});
+        EXPECT_EQ(runner.runs, 1);
+        EXPECT_FALSE(runner.workSucceeded);
+        EXPECT_EQ(doc.Unit().objs.size(), 0);
+        EXPECT_EQ(doc.Unit().lines.size(), 1);
+        EXPECT_EQ(doc.PlotInfo().PlotScale, 10);
+        EXPECT_TRUE(doc.UndoStack().empty());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(prompter.asked.isEmpty());
+    }
 }
 
 TEST_F(ImportCommandsTest, CancelledDialogOrBadFileChangesNothing)
@@ -165,4 +202,50 @@ TEST_F(ImportCommandsTest, CancelledDialogOrBadFileChangesNothing)
     EXPECT_EQ(doc.Unit().objs.size(), 0);
     EXPECT_EQ(doc.Unit().lines.size(), 0);
     EXPECT_TRUE(doc.UndoStack().empty());
+}
+
+// The station becomes a name box: one group of the station frame's shapes
+// and the station's name, centred where the station lies, as big on paper
+// as the frame at the parts' scale.
+TEST_F(ImportCommandsTest, StationComesInAsANameBoxAtItsPlace)
+{
+    runImport(QStringLiteral("town.osm"), [](CMapImportDlg &dlg) { dlg.LayerBox(3)->setCurrentIndex(dlg.LayerBox(3)->findData(9)); });
+    ASSERT_TRUE(prompter.asked.isEmpty()) << prompter.asked.join('\n').toStdString();
+    const CVokUnit &unit = doc.Unit();
+    ASSERT_EQ(unit.groups.size(), 1);
+    const CVokGroup &g = unit.groups[0];
+
+    CVokUnit frameUnit;
+    ASSERT_TRUE(ReadPartFile(NameBox::FramePath(1), frameUnit));
+    const CVokGroup &fg = frameUnit.groups[0];
+    ASSERT_EQ(g.MGrpLineID.size(), fg.MGrpLineID.size());
+    ASSERT_EQ(g.MGrpTextID.size(), 1u);
+    const CVokText &name = unit.texts[unit.FindText(g.MGrpTextID[0])];
+    EXPECT_EQ(name.MTextstr, QStringLiteral("東京駅"));
+    const CVokText &frameText = frameUnit.texts[frameUnit.FindText(fg.MGrpTextID[0])];
+    EXPECT_NEAR(name.MTextFontMenu.m_size, frameText.MTextFontMenu.m_size, 0.01);
+    for (int i = 0; i < int(g.MGrpLineID.size()); ++i) {
+        const CVokLine &s = unit.lines[unit.FindLine(g.MGrpLineID[size_t(i)])];
+        const CVokLine &f = frameUnit.lines[frameUnit.FindLine(fg.MGrpLineID[size_t(i)])];
+        EXPECT_EQ(s.MLineType, f.MLineType);
+        EXPECT_EQ(s.MLinePnt.size(), f.MLinePnt.size());
+        EXPECT_EQ(s.MLineLayer2, 9);
+    }
+    EXPECT_EQ(g.MGrpLayer2, 9);
+    EXPECT_EQ(name.MTextLayer2, 9);
+
+    // Where the import puts the station (metres do not depend on the scale).
+    MapImport::BuiltMap map;
+    QString message;
+    ASSERT_EQ(MapImport::ImportFile(TestEnv::dataPath(QStringLiteral("import/town.osm")), MapImport::ImportOptions(),
+                                    CPlotInfo(), map, {}, message),
+              MapImport::ImportStatus::Ok);
+    ASSERT_EQ(map.stations.size(), 1u);
+    EXPECT_NEAR((g.MGrpminX + g.MGrpmaxX) / 2, map.stations[0].at.x, 1.0);
+    EXPECT_NEAR((g.MGrpminY + g.MGrpmaxY) / 2, map.stations[0].at.y, 1.0);
+    // The box is as high on paper as the frame at scale 10, and wider than high around its name.
+    const int scale = doc.PlotInfo().PlotScale;
+    ASSERT_NE(scale, 10);
+    EXPECT_NEAR((g.MGrpmaxY - g.MGrpminY) / scale, (fg.MGrpmaxY - fg.MGrpminY) / 10, 0.05 * (fg.MGrpmaxY - fg.MGrpminY) / 10);
+    EXPECT_GT(g.MGrpmaxX - g.MGrpminX, g.MGrpmaxY - g.MGrpminY);
 }

@@ -37,8 +37,12 @@ TEST(ImportCli, MakesANewDocumentAtTheGivenScale)
     CTesmorDoc doc;
     ASSERT_TRUE(doc.OpenFile(out));
     EXPECT_EQ(doc.PlotInfo().PlotScale, 7);
-    EXPECT_EQ(doc.Unit().objs.size(), 10);
+    EXPECT_EQ(doc.Unit().objs.size(), 11);
     EXPECT_EQ(doc.Unit().texts.size(), 2);
+    // The station's name in its name box.
+    ASSERT_EQ(doc.Unit().groups.size(), 1);
+    EXPECT_FALSE(doc.Unit().groups[0].MGrpLineID.empty());
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
 TEST(ImportCli, BadInputOrArgumentsExitTwoWithOneLine)

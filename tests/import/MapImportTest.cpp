@@ -112,7 +112,9 @@ TEST(MapImport, TownGivesItsObjectsFromXmlAndPbf)
             EXPECT_EQ(o->MObjLayer1, e.layer.group);
             EXPECT_EQ(o->MObjLayer2, e.layer.layer);
         }
-        // The pond: a closed river outline of its four corners.
+        // The pond and the lake of a multipolygon, whose outer ring is two
+        // ways, one running against the other: closed river outlines of
+        // their four corners (the lake's island is not brought in).
         int lakes = 0;
         for (const CLineObj &o : map.objs)
             if (o.MObjDrawType == 4) {
@@ -121,9 +123,9 @@ TEST(MapImport, TownGivesItsObjectsFromXmlAndPbf)
                 EXPECT_EQ(o.MObjPnt.size(), 4u);
                 EXPECT_EQ(o.MObjLayer2, 2);
             }
-        EXPECT_EQ(lakes, 1);
-        // Nothing else: the proposed road is not a road; the relation's tags stay with it.
-        EXPECT_EQ(map.objs.size(), std::size(expected) + 1);
+        EXPECT_EQ(lakes, 2);
+        // Nothing else: the proposed road is not a road; the route relation's tags stay with it.
+        EXPECT_EQ(map.objs.size(), std::size(expected) + 2);
         // Lakes lie below everything, railways above the roads.
         EXPECT_EQ(map.objs.front().MObjDrawType, 4);
         EXPECT_EQ(map.objs.back().MObjType, CLineObj::Railway);
@@ -137,14 +139,14 @@ TEST(MapImport, TownGivesItsObjectsFromXmlAndPbf)
         }
         EXPECT_EQ(tubes, 1);
 
-        // Station name and the credit line, on the text layer; the cafe is no station.
-        std::map<QString, const CVokText *> texts;
-        for (const CVokText &t : map.texts)
-            texts[t.MTextstr] = &t;
-        ASSERT_EQ(texts.size(), 2u);
-        ASSERT_TRUE(texts.count(QStringLiteral("東京駅")));
-        ASSERT_TRUE(texts.count(QStringLiteral("© OpenStreetMap contributors")));
-        EXPECT_EQ(texts[QStringLiteral("東京駅")]->MTextLayer2, 5);
+        // The station, its plain text on the text layer, and the credit line; the cafe is no station.
+        ASSERT_EQ(map.stations.size(), 1u);
+        EXPECT_EQ(map.stations[0].name, QStringLiteral("東京駅"));
+        EXPECT_EQ(map.stations[0].text.MTextstr, QStringLiteral("東京駅"));
+        EXPECT_EQ(map.stations[0].text.MTextLayer2, 5);
+        ASSERT_EQ(map.texts.size(), 1u);
+        EXPECT_EQ(map.texts[0].MTextstr, QStringLiteral("© OpenStreetMap contributors"));
+        EXPECT_EQ(map.texts[0].MTextLayer2, 5);
 
         // Distances between known nodes are true within 0.1%.
         const CLineObj *primary = findObj(map, CLineObj::Road, 3);
@@ -210,6 +212,7 @@ TEST(MapImport, KindsLeftOutAndWidthTableChanged)
     }
     ASSERT_NE(findObj(map, CLineObj::River, 1), nullptr);
     EXPECT_EQ(map.texts.size(), 1u); // only the credit line
+    EXPECT_TRUE(map.stations.empty());
 }
 
 TEST(MapImport, BoxKeepsWhatLiesInsideAndCentresOnIt)
@@ -222,7 +225,7 @@ TEST(MapImport, BoxKeepsWhatLiesInsideAndCentresOnIt)
     EXPECT_EQ(map.objs.size(), 3u);
     for (const CLineObj &obj : map.objs)
         EXPECT_EQ(obj.MObjType, CLineObj::Railway);
-    ASSERT_EQ(map.texts.size(), 1u);
+    ASSERT_EQ(map.stations.size(), 1u);
     // The box's centre (139.765, 35.68625) is the paper's centre.
     const CLineObj &jr = *findObj(map, CLineObj::Railway, 2, 0);
     const double north = groundDistance({139.765, 35.68625}, {139.765, 35.6850});
@@ -415,7 +418,10 @@ TEST(MapImport, ApplyNumbersTheObjectsOrChangesNothing)
     ASSERT_TRUE(ApplyMap(map, unit, plot));
     EXPECT_EQ(unit.objs.size(), int(map.objs.size()));
     EXPECT_EQ(unit.lines.size(), int(map.shapes.size()));
-    EXPECT_EQ(unit.texts.size(), int(map.texts.size()));
+    // Without a maker of boxes the station comes in as its text.
+    ASSERT_EQ(map.stations.size(), 1u);
+    EXPECT_EQ(unit.texts.size(), int(map.texts.size() + 1));
+    EXPECT_EQ(unit.texts[unit.texts.size() - 1].MTextstr, map.stations[0].name);
     EXPECT_EQ(plot.PlotScale, map.scale);
     std::set<int> ids;
     for (const CLineObj &o : unit.objs)
@@ -436,6 +442,25 @@ TEST(MapImport, ApplyNumbersTheObjectsOrChangesNothing)
     EXPECT_EQ(full.objs.size(), 31995);
     EXPECT_EQ(full.lines.size(), 0);
     EXPECT_EQ(after, before);
+
+    // A maker that fails leaves the text; one that succeeds replaces it, and
+    // sees the map's scale already in the plot.
+    for (const bool made : {false, true}) {
+        CVokUnit u;
+        CPlotInfo p;
+        int calls = 0;
+        ASSERT_TRUE(ApplyMap(
+            map, u, p,
+            [&](CVokUnit &, const CPlotInfo &at, const StationName &s) {
+                ++calls;
+                EXPECT_EQ(at.PlotScale, map.scale);
+                EXPECT_EQ(s.name, QStringLiteral("東京駅"));
+                return made;
+            },
+            4));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(u.texts.size(), int(map.texts.size()) + (made ? 0 : 1));
+    }
 }
 
 // A town of a few hundred ways, every block side its own way: the streets
@@ -459,4 +484,62 @@ TEST(MapImport, StreetsOfATownBecomeFewLongObjects)
     const BuiltMap map = importOk(path, ImportOptions());
     EXPECT_EQ(map.objs.size(), joined.size());
     EXPECT_GT(map.shapes.size(), 10u); // the bridges over the river
+}
+
+// Rings from pieces of outline: split, reversed, out of order; pieces that
+// close nothing are left out.
+TEST(MapImport, RingsAreAssembledFromPiecesEitherWayRound)
+{
+    using Ring = std::vector<int64_t>;
+    const struct {
+        const char *what;
+        std::vector<Ring> pieces;
+        std::vector<Ring> rings;
+    } cases[] = {
+        {"closed way", {{1, 2, 3, 1}}, {{1, 2, 3, 1}}},
+        {"two pieces", {{1, 2, 3}, {3, 4, 1}}, {{1, 2, 3, 4, 1}}},
+        {"reversed piece", {{1, 2, 3}, {1, 4, 3}}, {{1, 2, 3, 4, 1}}},
+        {"three pieces out of order", {{5, 6}, {1, 2, 5}, {1, 6}}, {{5, 6, 1, 2, 5}}},
+        {"two rings", {{1, 2}, {7, 8, 9, 7}, {2, 3, 1}}, {{1, 2, 3, 1}, {7, 8, 9, 7}}},
+        {"open chain", {{1, 2, 3}, {3, 4}}, {}},
+        {"too short", {{1, 2, 1}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AssembleRings(c.pieces), c.rings);
+    }
+}
+
+// Only the nodes of the ways taken (and of lake outlines) are held: the
+// building and its nodes are read past.
+TEST(MapImport, CollectorHoldsOnlyTheNodesItsWaysUse)
+{
+    const ImportOptions options;
+    OsmCollector c(options);
+    OsmTags road, building, lake;
+    road.highway = QStringLiteral("residential");
+    building.landuse = QStringLiteral("residential"); // an area the mapping does not take
+    lake.type = QStringLiteral("multipolygon");
+    lake.natural = QStringLiteral("water");
+    c.AddWay({1, 2, 3}, road);
+    c.AddWay({10, 11, 12, 13, 10}, building);
+    c.AddRelation({50, 51, 52}, lake);
+    ASSERT_TRUE(c.NeedsMemberWays());
+    c.AddMemberWay(50, {20, 21, 22});
+    c.AddMemberWay(51, {20, 23, 22});
+    c.AddMemberWay(60, {30, 31}); // no member
+    c.EndWays();
+    EXPECT_EQ(c.NodesWanted(), 3u + 4u);
+    for (int64_t id : {1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 40})
+        ASSERT_TRUE(c.AddNode(id, 139.0 + double(id) / 1000, 35.0 + double(id % 7) / 1000, nullptr));
+    EXPECT_FALSE(c.AddNode(99, 200.0, 35.0, nullptr));
+    GeoData data;
+    QString detail;
+    ASSERT_EQ(c.Finish(data, detail), ImportStatus::Ok);
+    ASSERT_EQ(data.lines.size(), 2u);
+    EXPECT_EQ(data.lines[0].kind, LineKind::Road);
+    EXPECT_EQ(data.lines[0].pts.size(), 3u);
+    EXPECT_EQ(data.lines[1].kind, LineKind::Lake);
+    EXPECT_EQ(data.lines[1].pts.size(), 5u);
+    EXPECT_NEAR(data.lines[1].pts[2].lon, 139.022, 1e-9);
 }
