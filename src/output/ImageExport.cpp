@@ -4,6 +4,7 @@
 #include "model/VokUnit.h"
 #include "output/EmfPaintDevice.h"
 #include "output/PrintJob.h"
+#include "output/SnappingPaintDevice.h"
 #include "output/SvgPaintDevice.h"
 #include "platform/ImageLib.h"
 #include "platform/SettingsKeys.h"
@@ -126,8 +127,9 @@ bool writeVector(const ExportSource &src, const DrawContext &ctx, QSize size, Ex
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(std::max(1, int(std::lround(ctx.pixelsPerMm * 25.4))));
         pdf.setCreator(QStringLiteral("Tesmor"));
+        SnappingPaintDevice snapped(pdf, SnappingPaintDevice::StepFor(pdf.resolution()));
         QPainter p;
-        if (p.begin(&pdf)) {
+        if (p.begin(&snapped)) {
             drawInto(p, src, ctx, mode, QRect(QPoint(0, 0), size));
             drawn = p.end();
         }
@@ -429,8 +431,9 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
                                                                   : QPageLayout::Portrait);
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             pdf.setCreator(QStringLiteral("Tesmor"));
+            SnappingPaintDevice snapped(pdf, SnappingPaintDevice::StepFor(pdf.resolution()));
             QPainter p;
-            if (p.begin(&pdf)) {
+            if (p.begin(&snapped)) {
                 // The page is drawn as a printer would draw it: print widths, print
                 // corrections, no grid or marks (device widths meant for a screen
                 // would be hairlines at the PDF's resolution).
