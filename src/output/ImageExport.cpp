@@ -127,9 +127,11 @@ bool writeVector(const ExportSource &src, const DrawContext &ctx, QSize size, Ex
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(std::max(1, int(std::lround(ctx.pixelsPerMm * 25.4))));
         pdf.setCreator(QStringLiteral("Tesmor"));
-        SnappingPaintDevice snapped(pdf, SnappingPaintDevice::StepFor(pdf.resolution()));
+        // Coordinates go to the writer snapped to its units where those are fine.
+        SnappingPaintDevice snapped(pdf);
         QPainter p;
-        if (p.begin(&snapped)) {
+        if (p.begin(SnappingPaintDevice::FineEnough(pdf.resolution()) ? static_cast<QPaintDevice *>(&snapped)
+                                                                       : &pdf)) {
             drawInto(p, src, ctx, mode, QRect(QPoint(0, 0), size));
             drawn = p.end();
         }
@@ -431,7 +433,7 @@ bool ExportPaper(const CVokUnit &unit, const CPlotInfo &plot, const RenderConfig
                                                                   : QPageLayout::Portrait);
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             pdf.setCreator(QStringLiteral("Tesmor"));
-            SnappingPaintDevice snapped(pdf, SnappingPaintDevice::StepFor(pdf.resolution()));
+            SnappingPaintDevice snapped(pdf);
             QPainter p;
             if (p.begin(&snapped)) {
                 // The page is drawn as a printer would draw it: print widths, print

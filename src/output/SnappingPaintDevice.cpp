@@ -28,8 +28,7 @@ bool Similar(const QTransform &t)
 class SnappingPaintEngine : public QPaintEngine
 {
 public:
-    SnappingPaintEngine(QPaintDevice &target, double step)
-        : QPaintEngine(AllFeatures), m_target(target), m_step(step > 0 ? step : 0.5)
+    explicit SnappingPaintEngine(QPaintDevice &target) : QPaintEngine(AllFeatures), m_target(target)
     {
     }
 
@@ -234,11 +233,10 @@ private:
     {
         if (!std::isfinite(v))
             return 0;
-        return std::nearbyint(v / m_step) * m_step;
+        return std::nearbyint(v);
     }
 
     QPaintDevice &m_target;
-    double m_step;
     QPainter m_inner;
     QPen m_pen;
     QBrush m_brush;
@@ -246,8 +244,8 @@ private:
     QTransform m_transform;
 };
 
-SnappingPaintDevice::SnappingPaintDevice(QPaintDevice &target, double step)
-    : m_target(target), m_engine(std::make_unique<SnappingPaintEngine>(target, step))
+SnappingPaintDevice::SnappingPaintDevice(QPaintDevice &target)
+    : m_target(target), m_engine(std::make_unique<SnappingPaintEngine>(target))
 {
 }
 
@@ -256,14 +254,6 @@ SnappingPaintDevice::~SnappingPaintDevice() = default;
 QPaintEngine *SnappingPaintDevice::paintEngine() const
 {
     return m_engine.get();
-}
-
-double SnappingPaintDevice::StepFor(double dpi)
-{
-    double step = 0.5;
-    while (step > 1.0 / 64 && step * 1200 > dpi)
-        step /= 2;
-    return step;
 }
 
 int SnappingPaintDevice::metric(PaintDeviceMetric metric) const

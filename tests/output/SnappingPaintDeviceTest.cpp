@@ -10,10 +10,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QRegularExpression>
 
 #include <cstdlib>
-#include <cmath>
+#include <utility>
 
 namespace
 {
@@ -24,7 +23,7 @@ namespace
 void Scene(QPainter &p)
 {
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2.5, 2.5); // a pen of 4 becomes 10 device units
+    p.scale(5.1, 5.1); // a pen of 4 becomes 20.4 device units
     p.setPen(QPen(QColor(20, 60, 200), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (int i = 0; i < 5; ++i)
         p.drawLine(QPointF(10.13, 20.37 + 14 * i), QPointF(150.71, 30.29 + 14 * i));
@@ -58,15 +57,15 @@ void Scene(QPainter &p)
     p.drawText(QPointF(250.3, 230.7), QStringLiteral("Tesmor"));
 }
 
-// A page of 105 x 80 mm at 300 dots per inch, drawn by scene directly or
+// A page of 105 x 80 mm at 600 dots per inch, drawn by scene directly or
 // through the snapping device.
 bool WritePdf(const QString &path, bool snapping)
 {
     QPdfWriter pdf(path);
-    pdf.setResolution(300);
+    pdf.setResolution(600);
     pdf.setPageSize(QPageSize(QSizeF(105, 80), QPageSize::Millimeter));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    SnappingPaintDevice snapped(pdf, SnappingPaintDevice::StepFor(pdf.resolution()));
+    SnappingPaintDevice snapped(pdf);
     QPainter p;
     if (!p.begin(snapping ? static_cast<QPaintDevice *>(&snapped) : &pdf))
         return false;
@@ -82,18 +81,21 @@ QByteArray PageContent(const QString &path)
         return {};
     const QByteArray pdf = f.readAll();
     QByteArray all;
-    static const QRegularExpression stream(QStringLiteral("/Length (\\d+)\\s*/Filter /FlateDecode\\s*>>\\s*stream\\r?\\n"));
-    auto it = stream.globalMatch(QString::fromLatin1(pdf));
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const qsizetype length = m.captured(1).toLongLong();
-        QByteArray deflated = pdf.mid(m.capturedEnd(), length);
+    // The page's stream has its length in another object: it ends where
+    // "endstream" begins.
+    for (qsizetype at = pdf.indexOf("/FlateDecode"); at >= 0; at = pdf.indexOf("/FlateDecode", at + 1)) {
+        const qsizetype start = pdf.indexOf("stream", at);
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (start < 0 || end < 0)
+            break;
+        qsizetype from = start + 6;
+        while (from < end && (pdf[from] == '\r' || pdf[from] == '\n'))
+            ++from;
+        QByteArray deflated = pdf.mid(from, end - from);
         // qUncompress wants the length (a bound will do) in front.
-        const quint32 bound = quint32(length) * 64 + 1024;
-        deflated.prepend(char(bound & 0xFF));
-        deflated.prepend(char((bound >> 8) & 0xFF));
-        deflated.prepend(char((bound >> 16) & 0xFF));
-        deflated.prepend(char((bound >> 24) & 0xFF));
+        const quint32 bound = quint32(deflated.size()) * 64 + 1024;
+        for (int shift = 0; shift < 32; shift += 8)
+            deflated.prepend(char((bound >> shift) & 0xFF));
         all += qUncompress(deflated);
     }
     return all;
@@ -121,23 +123,29 @@ TEST(SnappingPaintDevice, WritesShortCoordinatesAndThePictureOfTheWriterItself)
     ASSERT_TRUE(WritePdf(direct, false));
     ASSERT_TRUE(WritePdf(snapped, true));
 
-    // Every point of a line or curve is on the grid of half a device unit.
+    // The points of plain shapes are at whole device units; the hatched and
+    // the graded box keep their own (ten numbers each). Painted directly,
+    // hardly any point is whole.
     const QByteArray content = PageContent(snapped);
     ASSERT_FALSE(content.isEmpty());
-    int points = 0;
-    for (const QByteArray &line : content.split('\n')) {
-        if (!line.endsWith(" l") && !line.endsWith(" m") && !line.endsWith(" c"))
-            continue;
-        const QList<QByteArray> words = line.split(' ');
-        for (qsizetype i = 0; i + 1 < words.size(); ++i) {
-            ++points;
-            const double v = words[i].toDouble();
-            EXPECT_DOUBLE_EQ(v * 2, std::round(v * 2)) << line.constData();
+    const auto points = [](const QByteArray &page) {
+        int whole = 0, all = 0;
+        for (const QByteArray &line : page.split('\n')) {
+            if (!line.endsWith(" l") && !line.endsWith(" m") && !line.endsWith(" c"))
+                continue;
+            const QList<QByteArray> words = line.split(' ');
+            for (qsizetype i = 0; i + 1 < words.size(); ++i, ++all)
+                whole += words[i].contains('.') ? 0 : 1;
         }
-    }
-    EXPECT_GT(points, 20);
-    // The direct page has the long numbers the snapping saves.
-    EXPECT_GT(PageContent(direct).size(), content.size());
+        return std::pair(whole, all);
+    };
+    const auto [whole, all] = points(content);
+    EXPECT_GT(all, 40);
+    EXPECT_EQ(whole, all - 20);
+    const QByteArray directContent = PageContent(direct);
+    const auto [directWhole, directAll] = points(directContent);
+    EXPECT_LT(directWhole, directAll / 5);
+    EXPECT_GT(directContent.size(), content.size());
 
     if (!PdfTools::Has(QStringLiteral("pdfinfo")) || !PdfTools::Has(QStringLiteral("pdftoppm")))
         GTEST_SKIP() << "poppler's tools are not installed";
