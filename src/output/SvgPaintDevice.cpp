@@ -56,6 +56,15 @@ QByteArray Number(double v)
     return s;
 }
 
+// The document's lengths are tenths of a pixel (its content is scaled by one
+// tenth): path data is written in whole numbers.
+constexpr double kUnitsPerPixel = 10;
+
+QByteArray Length(double pixels)
+{
+    return Number(pixels * kUnitsPerPixel);
+}
+
 // Millimetres cut (not rounded) to thousandths, so that a reader turning
 // them back into pixels does not round up to one pixel more.
 QByteArray Millimetres(double mm)
@@ -131,7 +140,7 @@ public:
                  QByteArray::number(m_size.height()) +
                  "\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                  "version=\"1.1\">\n<title>" +
-                 Escaped(m_title) + "</title>\n";
+                 Escaped(m_title) + "</title>\n<g transform=\"scale(.1)\">\n";
         setActive(true);
         return true;
     }
@@ -140,7 +149,7 @@ public:
     {
         flushAll();
         closeClipGroup();
-        m_out += "</svg>\n";
+        m_out += "</g>\n</svg>\n";
         write(true);
         setActive(false);
         return m_ok;
@@ -230,8 +239,8 @@ public:
             buffer.open(QIODevice::WriteOnly);
             (source == image.rect() ? image : image.copy(source)).save(&buffer, "PNG");
         }
-        m_out += "<image x=\"" + Number(r.x()) + "\" y=\"" + Number(r.y()) + "\" width=\"" + Number(r.width()) +
-                 "\" height=\"" + Number(r.height()) + "\" preserveAspectRatio=\"none\"" + transformAttribute() +
+        m_out += "<image x=\"" + Length(r.x()) + "\" y=\"" + Length(r.y()) + "\" width=\"" + Length(r.width()) +
+                 "\" height=\"" + Length(r.height()) + "\" preserveAspectRatio=\"none\"" + transformAttribute() +
                  opacityAttribute() + " xlink:href=\"data:image/png;base64,";
         write(false);
         m_out += png.toBase64();
@@ -254,11 +263,11 @@ public:
         const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * m_dpi / 72.0;
         QColor colour = m_pen.color();
         colour.setAlphaF(colour.alphaF() * m_opacity);
-        m_out += "<text x=\"" + Number(p.x()) + "\" y=\"" + Number(p.y()) + '"' + transformAttribute() +
+        m_out += "<text x=\"" + Length(p.x()) + "\" y=\"" + Length(p.y()) + '"' + transformAttribute() +
                  " fill=\"" + Colour(colour) + '"';
         if (colour.alpha() < 255)
             m_out += " fill-opacity=\"" + Number(colour.alphaF()) + '"';
-        m_out += " font-family=\"" + Escaped(font.family()) + "\" font-size=\"" + Number(px) + '"';
+        m_out += " font-family=\"" + Escaped(font.family()) + "\" font-size=\"" + Length(px) + '"';
         if (font.weight() != QFont::Normal)
             m_out += " font-weight=\"" + QByteArray::number(int(font.weight())) + '"';
         if (font.style() != QFont::StyleNormal)
@@ -301,7 +310,7 @@ private:
         c.setAlphaF(c.alphaF() * m_opacity);
         const double scale = m_pen.isCosmetic() || !Similar(m_transform) ? 1.0 : ScaleOf(m_transform);
         const double width = m_pen.widthF() <= 0 ? 1.0 : m_pen.widthF() * scale;
-        style += " stroke=\"" + Colour(c) + "\" stroke-width=\"" + Number(width) + '"';
+        style += " stroke=\"" + Colour(c) + "\" stroke-width=\"" + Length(width) + '"';
         if (c.alpha() < 255)
             style += " stroke-opacity=\"" + Number(c.alphaF()) + '"';
         switch (m_pen.capStyle()) {
@@ -334,11 +343,11 @@ private:
             for (qsizetype i = 0; i < pattern.size(); ++i) {
                 if (i)
                     style += ',';
-                AppendNumber(style, pattern[i] * unit);
+                AppendNumber(style, pattern[i] * unit * kUnitsPerPixel);
             }
             style += '"';
             if (m_pen.dashOffset() != 0)
-                style += " stroke-dashoffset=\"" + Number(m_pen.dashOffset() * unit) + '"';
+                style += " stroke-dashoffset=\"" + Length(m_pen.dashOffset() * unit) + '"';
         }
         opaqueStroke = c.alpha() == 255 && !dashed;
         return true;
@@ -412,19 +421,10 @@ private:
             if (v < 0) {
                 d += '-';
                 v = -v;
-            } else if (!d.isEmpty()) {
-                const char c = d.back();
-                if ((c >= '0' && c <= '9') || c == '.')
-                    d += ' ';
+            } else if (!d.isEmpty() && d.back() >= '0' && d.back() <= '9') {
+                d += ' ';
             }
-            const qint64 whole = v / 10;
-            const int tenth = int(v % 10);
-            if (whole != 0 || tenth == 0)
-                d += QByteArray::number(whole);
-            if (tenth != 0) {
-                d += '.';
-                d += char('0' + tenth);
-            }
+            d += QByteArray::number(v);
         };
         auto command = [&](char c) {
             if (pen.last != c)
@@ -607,7 +607,7 @@ private:
             if (i)
                 s += ' ';
             // The linear part needs more than two decimals.
-            s += i < 4 ? QByteArray::number(m[i], 'g', 8) : Number(m[i]);
+            s += i < 4 ? QByteArray::number(m[i], 'g', 8) : Length(m[i]);
         }
         return s + ")\"";
     }
@@ -625,8 +625,8 @@ private:
         const QTransform t = Similar(m_transform) ? m_brush.transform() * m_transform : m_brush.transform();
         const QPointF a = t.map(g->start()), b = t.map(g->finalStop());
         const QByteArray id = "g" + QByteArray::number(++m_ids);
-        m_out += "<defs><linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + Number(a.x()) +
-                 "\" y1=\"" + Number(a.y()) + "\" x2=\"" + Number(b.x()) + "\" y2=\"" + Number(b.y()) + '"';
+        m_out += "<defs><linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + Length(a.x()) +
+                 "\" y1=\"" + Length(a.y()) + "\" x2=\"" + Length(b.x()) + "\" y2=\"" + Length(b.y()) + '"';
         if (g->spread() == QGradient::RepeatSpread)
             m_out += " spreadMethod=\"repeat\"";
         else if (g->spread() == QGradient::ReflectSpread)
@@ -660,9 +660,9 @@ private:
             cp.fillRect(cells.rect(), QBrush(Qt::black, style));
         }
         const QByteArray id = "p" + QByteArray::number(++m_ids);
-        m_out += "<defs><pattern id=\"" + id + "\" x=\"" + Number(m_brushOrigin.x()) + "\" y=\"" +
-                 Number(m_brushOrigin.y()) +
-                 "\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\"><path fill=\"" + Colour(colour) + '"';
+        m_out += "<defs><pattern id=\"" + id + "\" x=\"" + Length(m_brushOrigin.x()) + "\" y=\"" +
+                 Length(m_brushOrigin.y()) +
+                 "\" width=\"80\" height=\"80\" patternUnits=\"userSpaceOnUse\"><path fill=\"" + Colour(colour) + '"';
         if (colour.alpha() < 255)
             m_out += " fill-opacity=\"" + Number(colour.alphaF()) + '"';
         m_out += " d=\"";
@@ -675,8 +675,8 @@ private:
                 int run = 1;
                 while (x + run < 8 && qAlpha(cells.pixel(x + run, y)) >= 128)
                     ++run;
-                m_out += 'M' + QByteArray::number(x) + ' ' + QByteArray::number(y) + 'h' + QByteArray::number(run) +
-                         "v1h-" + QByteArray::number(run) + 'Z';
+                m_out += 'M' + QByteArray::number(x * 10) + ' ' + QByteArray::number(y * 10) + 'h' +
+                         QByteArray::number(run * 10) + "v10h-" + QByteArray::number(run * 10) + 'Z';
                 x += run;
             }
         m_out += "\"/></pattern></defs>\n";

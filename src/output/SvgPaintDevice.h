@@ -11,7 +11,8 @@ class SvgPaintEngine;
 
 // A paint device that writes what is painted on it as an SVG picture of size
 // pixels (its view box) straight to an output device, without keeping the
-// document in memory. Coordinates are written in pixels to two decimals.
+// document in memory. Lengths are written in tenths of a pixel (under a
+// scale of one tenth), path data in whole numbers of them.
 // Shapes of one style drawn one after another become one path element where
 // that cannot change the picture: opaque strokes always, fills and
 // translucent strokes while their bounds do not overlap. What SVG cannot
