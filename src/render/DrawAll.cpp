@@ -226,12 +226,17 @@ private:
         if (m_cfg.visible.isEmpty())
             return;
         const QRect view = m_cfg.visible;
-        // Bands: the widest class at the current map size, on both sides.
+        // Bands: the widest class at the current map size with its edges
+        // (thicker in print). A mitred join reaches up to five widths from
+        // its vertex (ten half-widths, where it is bevelled).
         const double scale = m_plot.PlotScale > 0 ? m_plot.PlotScale : 10;
         const double widest = *std::max_element(m_plot.Presets.Wide.begin(), m_plot.Presets.Wide.end());
-        const int bandMargin = DrawContext::TruncInt(std::min(1e6, 2.0 * widest * m_ctx.pixelsPerMm *
-                                                                       (m_cfg.widthsOnPaper ? 1.0 : 10.0 / scale))) +
-                               16;
+        const int edges = 2 * (m_cfg.mode == OutputMode::Print ? 9 * std::clamp(m_plot.LineHutosa, 1, 100) : 3);
+        const int bandMargin =
+            DrawContext::TruncInt(std::min(1e6, 5.0 * (2.0 * widest * m_ctx.pixelsPerMm *
+                                                           (m_cfg.widthsOnPaper ? 1.0 : 10.0 / scale) +
+                                                       edges))) +
+            16;
         m_objVisible.resize(size_t(m_unit.objs.size()));
         for (int i = 0; i < m_unit.objs.size(); ++i) {
             const CLineObj &o = m_unit.objs[i];
@@ -246,8 +251,10 @@ private:
             const CVokLine &s = m_unit.lines[i];
             // Dimension lines carry their text away from their points.
             const bool bounded = s.MLineType != 6;
+            // Mitred corners reach up to five pen widths out.
+            const int margin = markMargin + 5 * m_plot.LineWidthPx(s.MLineWide, m_cfg.printer);
             m_lineVisible[size_t(i)] =
-                !bounded || DeviceBounds(m_ctx, s.MLinePnt, ShapeExtent(s), markMargin).intersects(view);
+                !bounded || DeviceBounds(m_ctx, s.MLinePnt, ShapeExtent(s), margin).intersects(view);
         }
     }
 

@@ -94,6 +94,20 @@ TEST(LinearRenderer, LevelRoadsMergeAtCrossingsAndRaisedRoadsKeepTheirEdges)
     EXPECT_EQ(s.At(200, 193), kBlack);
 }
 
+TEST(LinearRenderer, SharpCornersReachingIntoThePictureFromOutsideAreDrawn)
+{
+    // The widest road (20 pixels to each side) turns sharply 100 pixels right
+    // of the picture: its mitred corner reaches about 160 pixels back into
+    // it. A pass that skips what lies outside the picture draws it too.
+    BandScene s;
+    s.Add(CLineObj::Road, {{1500.0, 94.5}, {750.0, 0.0}, {1500.0, -94.5}}).MObjWide = 4;
+    const QImage whole = s.Render().copy(); // nothing skipped
+    ASSERT_GT(s.Count(QRect(300, 100, 100, 100), Qt::white), 0);
+    ASSERT_LT(s.Count(QRect(300, 100, 100, 100), Qt::white), 100 * 100); // the corner is in the picture
+    s.cfg.visible = s.image.rect();
+    EXPECT_TRUE(s.Render() == whole);
+}
+
 TEST(LinearRenderer, RoundEndsContinueTheEdges)
 {
     // A road from pixel 120 to pixel 280 on row 150.
