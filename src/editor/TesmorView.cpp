@@ -23,6 +23,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -286,6 +287,20 @@ void CTesmorView::PaintStandIn(QPainter &p) const
     p.restore();
 }
 
+void CTesmorView::PaintPendingNote(QPainter &p) const
+{
+    const QString text = tr("描画中...");
+    const QFontMetrics fm(font());
+    const QRect box(8, 8, fm.horizontalAdvance(text) + 16, fm.height() + 8);
+    p.save();
+    p.setPen(palette().color(QPalette::Mid));
+    p.setBrush(palette().color(QPalette::ToolTipBase));
+    p.drawRect(box);
+    p.setPen(palette().color(QPalette::ToolTipText));
+    p.drawText(box, Qt::AlignCenter, text);
+    p.restore();
+}
+
 LayerCache::Underlay CTesmorView::Underlay(const RenderConfig &cfg) const
 {
     // Only values: the underlay may be painted on the background thread.
@@ -348,6 +363,8 @@ void CTesmorView::paintEvent(QPaintEvent *)
         tool->PaintFeedback(*this, p);
     ViewZoom::PaintFeedback(*this, p);
     DrawCross(p);
+    if (m_renderPending)
+        PaintPendingNote(p);
 }
 
 void CTesmorView::resizeEvent(QResizeEvent *event)

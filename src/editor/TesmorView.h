@@ -210,6 +210,8 @@ private:
     void FinishBackBuffer(const RenderConfig &cfg);
     // BackBuffer drawn at another mapping, moved and scaled to the current one.
     void PaintStandIn(QPainter &p) const;
+    // Tells, in a corner of the view, that a new picture is on its way.
+    void PaintPendingNote(QPainter &p) const;
     void DrawSurround(QPainter &p) const;
     void DrawCross(QPainter &p) const;
     LayerCache::Underlay Underlay(const RenderConfig &cfg) const;
