@@ -4,6 +4,7 @@
 #include "model/VokSelection.h"
 #include "model/VokUnit.h"
 #include "platform/TaskProgress.h"
+#include "render/BandMetrics.h"
 #include "render/DecoratedText.h"
 #include "render/ObjectRenderers.h"
 
@@ -226,24 +227,26 @@ private:
         if (m_cfg.visible.isEmpty())
             return;
         const QRect view = m_cfg.visible;
-        // Bands: the widest class at the current map size with its edges
-        // (thicker in print). A mitred join reaches up to five widths from
-        // its vertex (ten half-widths, where it is bevelled).
-        const double scale = m_plot.PlotScale > 0 ? m_plot.PlotScale : 10;
-        const double widest = *std::max_element(m_plot.Presets.Wide.begin(), m_plot.Presets.Wide.end());
-        const int edges = 2 * (m_cfg.mode == OutputMode::Print ? 9 * std::clamp(m_plot.LineHutosa, 1, 100) : 3);
-        const int bandMargin =
-            DrawContext::TruncInt(std::min(1e6, 5.0 * (2.0 * widest * m_ctx.pixelsPerMm *
-                                                           (m_cfg.widthsOnPaper ? 1.0 : 10.0 / scale) +
-                                                       edges))) +
-            16;
+        // Bands: the width of the object's class with its edges and shadow.
+        // A mitred join reaches up to five widths from its vertex (ten
+        // half-widths, where it is bevelled).
+        std::array<int, 5> bandMargin{};
+        for (int c = 0; c < 5; ++c) {
+            int64_t reach = 0;
+            for (const int drawType : {0, 1}) {
+                const BandMetrics m = BandMetrics::For(m_plot, m_ctx, m_cfg, c, drawType);
+                reach = std::max(reach, 5 * int64_t(m.EdgePen()) + m.ShadowOffset());
+            }
+            bandMargin[size_t(c)] = int(std::min<int64_t>(reach, 1000000)) + 16;
+        }
         m_objVisible.resize(size_t(m_unit.objs.size()));
         for (int i = 0; i < m_unit.objs.size(); ++i) {
             const CLineObj &o = m_unit.objs[i];
             const double r = o.MObjDrawType == 1 && !o.MObjParam.empty() && std::isfinite(o.MObjParam[0])
                                  ? std::fabs(o.MObjParam[0])
                                  : 0.0;
-            m_objVisible[size_t(i)] = DeviceBounds(m_ctx, o.MObjPnt, r, bandMargin).intersects(view);
+            const int margin = bandMargin[size_t(o.MObjWide >= 0 && o.MObjWide <= 4 ? o.MObjWide : 2)];
+            m_objVisible[size_t(i)] = DeviceBounds(m_ctx, o.MObjPnt, r, margin).intersects(view);
         }
         const int markMargin = DrawContext::TruncInt(12.0 * m_ctx.pixelsPerMm) + 24;
         m_lineVisible.resize(size_t(m_unit.lines.size()));
