@@ -1,4 +1,5 @@
 #include "output/SnappingPaintDevice.h"
+#include "output/PathPaintEngine.h"
 
 #include <QFont>
 #include <QImage>
@@ -25,10 +26,10 @@ bool Similar(const QTransform &t)
 
 } // namespace
 
-class SnappingPaintEngine : public QPaintEngine
+class SnappingPaintEngine : public PathPaintEngine
 {
 public:
-    explicit SnappingPaintEngine(QPaintDevice &target) : QPaintEngine(AllFeatures), m_target(target)
+    explicit SnappingPaintEngine(QPaintDevice &target) : PathPaintEngine(AllFeatures), m_target(target)
     {
     }
 
@@ -91,43 +92,9 @@ public:
             m_inner.setClipping(state.isClipEnabled());
     }
 
-    using QPaintEngine::drawLines;
-    using QPaintEngine::drawPolygon;
-    using QPaintEngine::drawRects;
-
-    void drawPath(const QPainterPath &path) override { paint(path, m_brush.style() != Qt::NoBrush); }
-
-    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    void paintPath(const QPainterPath &path, bool fillable) override
     {
-        if (count < 2)
-            return;
-        QPainterPath path;
-        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-        path.moveTo(points[0]);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i]);
-        if (mode != PolylineMode)
-            path.closeSubpath();
-        paint(path, mode != PolylineMode && m_brush.style() != Qt::NoBrush);
-    }
-
-    void drawLines(const QLineF *lines, int count) override
-    {
-        QPainterPath path;
-        for (int i = 0; i < count; ++i) {
-            path.moveTo(lines[i].p1());
-            path.lineTo(lines[i].p2());
-        }
-        paint(path, false);
-    }
-
-    void drawRects(const QRectF *rects, int count) override
-    {
-        for (int i = 0; i < count; ++i) {
-            QPainterPath path;
-            path.addRect(rects[i]);
-            paint(path, m_brush.style() != Qt::NoBrush);
-        }
+        paint(path, fillable && m_brush.style() != Qt::NoBrush);
     }
 
     void drawEllipse(const QRectF &r) override

@@ -1,4 +1,5 @@
 #include "output/SvgPaintDevice.h"
+#include "output/PathPaintEngine.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -113,11 +114,11 @@ bool PatternStyle(Qt::BrushStyle s)
 
 } // namespace
 
-class SvgPaintEngine : public QPaintEngine
+class SvgPaintEngine : public PathPaintEngine
 {
 public:
     SvgPaintEngine(QIODevice &out, QSize size, double dpi, const QString &title)
-        : QPaintEngine(AllFeatures), m_dev(out), m_size(size), m_dpi(dpi), m_title(title)
+        : PathPaintEngine(AllFeatures), m_dev(out), m_size(size), m_dpi(dpi), m_title(title)
     {
     }
 
@@ -186,43 +187,9 @@ public:
         }
     }
 
-    using QPaintEngine::drawLines;
-    using QPaintEngine::drawPolygon;
-    using QPaintEngine::drawRects;
-
-    void drawPath(const QPainterPath &path) override { paint(path, m_brush.style() != Qt::NoBrush); }
-
-    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    void paintPath(const QPainterPath &path, bool fillable) override
     {
-        if (count < 2)
-            return;
-        QPainterPath path;
-        path.moveTo(points[0]);
-        for (int i = 1; i < count; ++i)
-            path.lineTo(points[i]);
-        if (mode != PolylineMode)
-            path.closeSubpath();
-        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-        paint(path, mode != PolylineMode && m_brush.style() != Qt::NoBrush);
-    }
-
-    void drawLines(const QLineF *lines, int count) override
-    {
-        QPainterPath path;
-        for (int i = 0; i < count; ++i) {
-            path.moveTo(lines[i].p1());
-            path.lineTo(lines[i].p2());
-        }
-        paint(path, false);
-    }
-
-    void drawRects(const QRectF *rects, int count) override
-    {
-        for (int i = 0; i < count; ++i) {
-            QPainterPath path;
-            path.addRect(rects[i]);
-            paint(path, m_brush.style() != Qt::NoBrush);
-        }
+        paint(path, fillable && m_brush.style() != Qt::NoBrush);
     }
 
     void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags) override
