@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QBrush>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QPen>
+#include <QTransform>
 
 // A paint engine that takes outlines as paths: polygons, polylines, lists of
 // lines and rectangles reach paintPath, told whether the brush may fill
-// them (a polyline or a line is never filled).
+// them (a polyline or a line is never filled). It keeps the pen, brush and
+// transform the painter sets.
 class PathPaintEngine : public QPaintEngine
 {
 public:
@@ -52,4 +56,23 @@ public:
 protected:
     // Strokes path with the pen and, where fillable, fills it with the brush.
     virtual void paintPath(const QPainterPath &path, bool fillable) = 0;
+
+    // Takes the pen, brush, brush origin and transform of state that changed.
+    void takeDrawingState(const QPaintEngineState &state)
+    {
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyPen)
+            m_pen = state.pen();
+        if (flags & DirtyBrush)
+            m_brush = state.brush();
+        if (flags & DirtyBrushOrigin)
+            m_brushOrigin = state.brushOrigin();
+        if (flags & DirtyTransform)
+            m_transform = state.transform();
+    }
+
+    QPen m_pen;
+    QBrush m_brush;
+    QPointF m_brushOrigin;
+    QTransform m_transform;
 };

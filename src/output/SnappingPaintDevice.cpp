@@ -55,15 +55,8 @@ public:
 
     void updateState(const QPaintEngineState &state) override
     {
+        takeDrawingState(state);
         const DirtyFlags flags = state.state();
-        if (flags & DirtyPen)
-            m_pen = state.pen();
-        if (flags & DirtyBrush)
-            m_brush = state.brush();
-        if (flags & DirtyBrushOrigin)
-            m_brushOrigin = state.brushOrigin();
-        if (flags & DirtyTransform)
-            m_transform = state.transform();
         if (flags & DirtyOpacity)
             m_inner.setOpacity(state.opacity());
         if (flags & DirtyHints) {
@@ -205,10 +198,6 @@ private:
 
     QPaintDevice &m_target;
     QPainter m_inner;
-    QPen m_pen;
-    QBrush m_brush;
-    QPointF m_brushOrigin;
-    QTransform m_transform;
 };
 
 SnappingPaintDevice::SnappingPaintDevice(QPaintDevice &target)

@@ -160,15 +160,8 @@ public:
 
     void updateState(const QPaintEngineState &state) override
     {
+        takeDrawingState(state);
         const DirtyFlags flags = state.state();
-        if (flags & DirtyPen)
-            m_pen = state.pen();
-        if (flags & DirtyBrush)
-            m_brush = state.brush();
-        if (flags & DirtyBrushOrigin)
-            m_brushOrigin = state.brushOrigin();
-        if (flags & DirtyTransform)
-            m_transform = state.transform();
         if (flags & DirtyOpacity)
             m_opacity = state.opacity();
         if (flags & DirtyHints)
@@ -707,10 +700,6 @@ private:
     bool m_ok = true;
     QByteArray m_out;
 
-    QPen m_pen;
-    QBrush m_brush;
-    QPointF m_brushOrigin;
-    QTransform m_transform;
     double m_opacity = 1.0;
     QPainter::RenderHints m_hints;
     bool m_clipOn = false;
