@@ -33,8 +33,8 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace {
 
