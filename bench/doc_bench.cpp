@@ -3,6 +3,7 @@
 #include "SyntheticMap.h"
 
 #include "model/TesmorDoc.h"
+#include "platform/WorkThreads.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -76,6 +77,8 @@ BENCHMARK(BM_DocOpen)->Apply(Sizes);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // TESMOR_THREADS=1: packed documents decoded before they are read, on one thread.
+    SetWorkThreads(qEnvironmentVariableIntValue("TESMOR_THREADS"));
     work();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

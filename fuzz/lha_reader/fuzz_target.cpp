@@ -1,7 +1,9 @@
-// Arbitrary bytes through the LHA member reader, straight through the
-// -lh4- to -lh7- decoder, and through a write and read-back round trip that
+// Arbitrary bytes through the LHA member reader, through the reader that
+// decodes on a thread while the bytes are read (which must agree with it),
+// straight through the -lh4- to -lh7- decoder, and through a write and read-back round trip that
 // must give the same bytes.
 #include "platform/LhDecoder.h"
+#include "platform/Archive.h"
 #include "platform/LhaArchive.h"
 
 #include <cstddef>
@@ -18,6 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (result != LhaReadResult::Ok && !out.isEmpty())
         std::abort();
     if (result == LhaReadResult::Ok && out.size() > 4 * 1024 * 1024)
+        std::abort();
+
+    std::shared_ptr<LhaMemberStream> stream;
+    LhaReadResult streamed = LhaStreamMember(bytes, member, 4 * 1024 * 1024, true, stream);
+    if ((streamed == LhaReadResult::Ok) != bool(stream))
+        std::abort();
+    if (stream) {
+        Archive ar = Archive::forReading(stream->Buffer(), stream);
+        QByteArrayView line;
+        QByteArray read;
+        while (ar.readLine(line))
+            read += line;
+        streamed = stream->Finish();
+        // Without carriage returns the lines are the member without its line feeds.
+        if (streamed == LhaReadResult::Ok && !out.contains('\r') && read != QByteArray(out).replace('\n', QByteArray()))
+            std::abort();
+    }
+    if (streamed != result)
         std::abort();
 
     // The decoder alone: the first byte picks the window, the next two the

@@ -3,6 +3,8 @@
 #include "app/TesmorApp.h"
 #include "app/UnixSignalWatcher.h"
 #include "platform/SettingsStore.h"
+#include "platform/WorkThreads.h"
+#include "render/DecoratedText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +12,11 @@
 
 int main(int argc, char *argv[])
 {
+    // TESMOR_THREADS=N caps the threads of long work; 1 keeps it on one.
+    if (const int threads = qEnvironmentVariableIntValue("TESMOR_THREADS"); threads > 0) {
+        SetWorkThreads(threads);
+        SetDecoratedTextThreads(threads);
+    }
     if (IsExportCommand(argc, argv) || IsImportCommand(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

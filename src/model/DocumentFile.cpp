@@ -3,6 +3,7 @@
 #include "platform/Archive.h"
 #include "platform/DefFile.h"
 #include "platform/LhaArchive.h"
+#include "platform/WorkThreads.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,6 +54,41 @@ UnpackResult Unpack(const QByteArray &file, QByteArray &plain, QString *reason)
     }
     plain = std::move(member);
     return UnpackResult::Packed;
+}
+
+UnpackResult Open(const QByteArray &file, Archive &ar, std::shared_ptr<LhaMemberStream> &stream, QString *reason)
+{
+    stream.reset();
+    if (reason)
+        reason->clear();
+    if (IsPlain(file)) {
+        ar = Archive::forReading(file);
+        return UnpackResult::Plain;
+    }
+    const QString memberName = QString::fromLatin1(PackedMember);
+    LhaReadResult read =
+        LhaStreamMember(file, memberName, qsizetype(MaxFileBytes), WorkThreads() > 1, stream);
+    if (read == LhaReadResult::Ok) {
+        Archive member = Archive::forReading(stream->Buffer(), stream);
+        Archive probe = member;
+        CDefFile codec;
+        if (codec.FindStart(probe, TopBlock) != 0) {
+            ar = std::move(member);
+            return UnpackResult::Packed;
+        }
+        // Whether the member is whole decides between a damaged archive and
+        // one without a document.
+        read = stream->Finish();
+        stream.reset();
+        if (read == LhaReadResult::Ok) {
+            if (reason)
+                *reason = QStringLiteral("the archive's member is not a document");
+            return UnpackResult::NoDocument;
+        }
+    }
+    if (reason)
+        *reason = LhaReadProblem(read, memberName);
+    return read == LhaReadResult::MemberMissing ? UnpackResult::NoDocument : UnpackResult::Unreadable;
 }
 
 bool Pack(const QByteArray &plain, QByteArray &archive)

@@ -3,6 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class Archive;
+class LhaMemberStream;
+
 // The two stored forms of a document and the file operations under them.
 //
 // Plain form: a block file whose top block is "VOKDATA". Packed form: an LHA
@@ -32,6 +37,14 @@ bool IsPlain(const QByteArray &bytes);
 // packed member. plain is empty unless the result is Plain or Packed. reason
 // (when given) says why an archive gave no document.
 UnpackResult Unpack(const QByteArray &file, QByteArray &plain, QString *reason = nullptr);
+
+// Unpack as an archive to read: the file itself, or its packed member, which
+// (when WorkThreads() allows) is decoded on a thread of its own while ar
+// reads it. stream is then that member's: what ar read counts only once
+// stream->Finish() says the member was whole (its length and CRC checked).
+// ar is set only on Plain and Packed.
+UnpackResult Open(const QByteArray &file, Archive &ar, std::shared_ptr<LhaMemberStream> &stream,
+                  QString *reason = nullptr);
 
 // An archive holding plain as its one member; false when it cannot be made.
 bool Pack(const QByteArray &plain, QByteArray &archive);

@@ -4,6 +4,7 @@
 #include "platform/Archive.h"
 #include "platform/BlockDump.h"
 #include "platform/DefFile.h"
+#include "platform/LhaArchive.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/TaskProgress.h"
@@ -165,8 +166,9 @@ CTesmorDoc::ReadResult CTesmorDoc::ReadDocumentInto(const QByteArray &bytes, CPl
                                                     CVokUnit &unit, QString *reason)
 {
     ClearUpperVectorState();
-    QByteArray plain;
-    switch (DocumentFile::Unpack(bytes, plain, reason)) {
+    Archive ar;
+    std::shared_ptr<LhaMemberStream> stream;
+    switch (DocumentFile::Open(bytes, ar, stream, reason)) {
     case DocumentFile::UnpackResult::Plain:
     case DocumentFile::UnpackResult::Packed:
         break;
@@ -177,14 +179,24 @@ CTesmorDoc::ReadResult CTesmorDoc::ReadDocumentInto(const QByteArray &bytes, CPl
     case DocumentFile::UnpackResult::Unreadable:
         return ReadResult::Unreadable;
     }
-    Archive ar = Archive::forReading(plain);
     DocumentLoader loader(plot, grid, unit);
-    if (!loader.FindStart(ar, DocumentFile::TopBlock) || !loader.Load(ar, DocumentFile::TopBlock)) {
+    const bool loaded = loader.FindStart(ar, DocumentFile::TopBlock) && loader.Load(ar, DocumentFile::TopBlock);
+    // A packed member is read while it is decoded: what was read counts only
+    // when the member turns out whole.
+    if (stream) {
+        const LhaReadResult whole = stream->Finish();
+        if (whole != LhaReadResult::Ok) {
+            if (reason)
+                *reason = LhaReadProblem(whole, QString::fromLatin1(DocumentFile::PackedMember));
+            return ReadResult::Unreadable;
+        }
+    }
+    if (!loaded) {
         if (reason) {
             // The block structure tells where the file broke; a whole structure
             // means a record inside it holds what cannot be read.
             QString tree;
-            if (DumpBlockTree(plain, tree, *reason))
+            if (DumpBlockTree(ar.data(), tree, *reason))
                 *reason = QStringLiteral("a record cannot be read");
         }
         return ReadResult::Damaged;

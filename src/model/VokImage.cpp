@@ -282,7 +282,7 @@ int CVokImage::ReadOldBitmapBlock(Archive &ar, QByteArrayView name, const UnitSe
     bool ok = ar.readRaw(14, head) && head.startsWith("BM");
     const qsizetype infoLength = ok ? qsizetype(le32(head, 10)) - 14 : 0;
     ok = ok && infoLength >= 12 && ar.readRaw(infoLength, rest) &&
-         ImageLib::ParseBmpHeader(ar.data().sliced(start, 14 + infoLength), h) && h.bitsLength > 0 &&
+         ImageLib::ParseBmpHeader(QByteArrayView(head.data(), 14 + infoLength), h) && h.bitsLength > 0 &&
          ar.readRaw(qsizetype(h.bitsLength), bits) && blockEndsHere(ar, name);
     if (!ok) {
         settings.Message(tr("Read error"));
@@ -291,7 +291,8 @@ int CVokImage::ReadOldBitmapBlock(Archive &ar, QByteArrayView name, const UnitSe
     }
     if (EnsureTempName(settings).isEmpty())
         return 2;
-    if (writeFileBytes(ImageName, ar.data().sliced(start, ar.pos() - start)))
+    // The pieces read lie one after another in the archive's bytes.
+    if (writeFileBytes(ImageName, QByteArrayView(head.data(), ar.pos() - start)))
         LoadBitmap();
     return 2;
 }

@@ -4,9 +4,21 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QIODevice;
+
+// Bytes that arrive while they are read (a packed document decoded on another
+// thread): the first Available() bytes of the buffer are there to read.
+class ByteSource
+{
+public:
+    virtual ~ByteSource() = default;
+    // Waits until more than have bytes are there or no more will come, and
+    // returns how many are there.
+    virtual qsizetype WaitBeyond(qsizetype have) = 0;
+};
 
 // The byte stream every block file is written to and read from.
 //
@@ -24,6 +36,9 @@ public:
     explicit Archive(QIODevice *out);
     // Reading from bytes.
     static Archive forReading(QByteArray data);
+    // Reading from buffer as source fills it: reads wait for the bytes they
+    // need, and the stream ends where the source stops.
+    static Archive forReading(QByteArray buffer, std::shared_ptr<ByteSource> source);
 
     bool isLoading() const { return m_loading; }
 
@@ -39,10 +54,12 @@ public:
     // The next n raw bytes; false (and nothing consumed) when fewer are left.
     bool readRaw(qsizetype n, QByteArrayView &bytes);
     qsizetype pos() const { return m_pos; }
-    void seek(qsizetype pos) { m_pos = qBound<qsizetype>(0, pos, m_data.size()); }
-    qsizetype remaining() const { return m_data.size() - m_pos; }
-    bool atEnd() const { return m_pos >= m_data.size(); }
-    const QByteArray &data() const { return m_data; }
+    void seek(qsizetype pos);
+    // Bytes left to read (all of them arrived first).
+    qsizetype remaining();
+    bool atEnd();
+    // Every byte of the stream (all of them arrived first).
+    const QByteArray &data();
 
     // Blocks opened and not yet closed while reading, outermost first.
     std::vector<QByteArray> &openBlocks() { return m_open; }
@@ -53,5 +70,10 @@ private:
     QIODevice *m_out = nullptr;
     QByteArray m_data;
     qsizetype m_pos = 0;
+    qsizetype m_end = 0; // bytes there to read
+    std::shared_ptr<ByteSource> m_source; // none once every byte is there
     std::vector<QByteArray> m_open;
+
+    // Waits for more bytes; false when none will come.
+    bool more();
 };

@@ -3,6 +3,8 @@
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -17,9 +19,19 @@ struct Item
     qsizetype size = 0;   // payload byte count
 };
 
+constexpr std::array<bool, 256> MakeNameChars()
+{
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return t;
+}
+
+constexpr std::array<bool, 256> kNameChars = MakeNameChars();
+
 bool isNameChar(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return kNameChars[uint8_t(c)];
 }
 
 bool isName(QByteArrayView s)
@@ -61,8 +73,12 @@ Item classify(QByteArrayView line)
         }
         return item;
     }
-    const qsizetype eq = line.indexOf('=');
-    if (eq > 0 && isName(line.first(eq))) {
+    // A key: name characters up to the first '='.
+    qsizetype eq = 0;
+    const qsizetype n = line.size();
+    while (eq < n && isNameChar(line[eq]))
+        ++eq;
+    if (eq > 0 && eq < n && line[eq] == '=') {
         item.kind = LineKind::Value;
         item.name = line.first(eq);
         item.value = line.sliced(eq + 1);
@@ -152,6 +168,9 @@ bool SameName(QByteArrayView a, QByteArrayView b)
     for (; i < n; ++i)
         if ((a[i] ^ b[i]) & ~0x20)
             return false;
+    // Names are nearly always written in the case they are looked up in.
+    if (std::memcmp(a.data(), b.data(), size_t(n)) == 0)
+        return true;
     for (i = 0; i < n; ++i) {
         char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z')

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int kMaxMatch = 256;
 // Room kept after the decoded bytes: a match writes up to 7 bytes past its
 // end, in 8-byte steps.
 constexpr qsizetype kSlack = kMaxMatch + 8;
+static_assert(kSlack == kLhDecodeSlack);
 
 // MSB-first bits. The buffer holds `bits` valid bits at its top; past the
 // end of the data zero bytes come in and are counted, so that a decoder
@@ -287,40 +289,39 @@ int LhWindowBits(QByteArrayView method)
     return 0;
 }
 
-LhDecodeResult LhDecode(QByteArrayView packed, int windowBits, qsizetype length, QByteArray &out)
+namespace {
+
+// Decodes into the buffer out hands over: at each checkpoint (a position, in
+// the order they come) out.Reached(pos) returns the buffer, which has room
+// for the next checkpoint's bytes and kSlack more, and the next checkpoint;
+// a null buffer stops the decoding. Returns how many bytes were decoded.
+template <class Output>
+qsizetype DecodeCore(QByteArrayView packed, int windowBits, qsizetype length, Output &out)
 {
-    out.clear();
-    if (windowBits < 12 || windowBits > 16 || length < 0)
-        return LhDecodeResult::BadData;
     const int np = windowBits + 1;           // distance codes: bit lengths 0..windowBits
     const int pBits = windowBits <= 13 ? 4 : 5;
 
-    // The output starts at a size the data could plausibly make and doubles.
-    qsizetype room = std::min<qsizetype>(length, std::max<qsizetype>(packed.size() * 16, 1 << 20));
-    out.resize(room + kSlack);
-    char *o = out.data();
-
+    qsizetype pos = 0;
+    qsizetype checkpoint = 0;
+    char *o = nullptr;
     BitReader in(packed);
     Tree lengthTree(8), charTree(12), distanceTree(8);
-    qsizetype pos = 0;
     uint32_t blockLeft = 0;
     while (pos < length) {
+        if (pos >= checkpoint) {
+            o = out.Reached(pos, checkpoint);
+            if (!o)
+                return pos;
+        }
         if (blockLeft == 0) {
             // A block counts its symbols in 16 bits; none of zero are written,
             // and data read past the end shows as a run of them.
             blockLeft = in.get(16);
             if (blockLeft == 0 || in.overrun() > 0 || !ReadSmallTree(in, kNT, kTBits, 3, lengthTree) ||
-                !ReadCharTree(in, lengthTree, charTree) || !ReadSmallTree(in, np, pBits, -1, distanceTree)) {
-                out.clear();
-                return LhDecodeResult::BadData;
-            }
+                !ReadCharTree(in, lengthTree, charTree) || !ReadSmallTree(in, np, pBits, -1, distanceTree))
+                return pos;
         }
         --blockLeft;
-        if (pos >= room) {
-            room = std::min(length, room * 2);
-            out.resize(room + kSlack);
-            o = out.data();
-        }
         // Enough bits for a length code, a distance code and its extra bits.
         in.ensure(48);
         const int c = charTree.decode(in);
@@ -342,10 +343,69 @@ LhDecodeResult LhDecode(QByteArrayView packed, int windowBits, qsizetype length,
         CopyMatch(o, pos, qsizetype(p) + 1, matchLength);
         pos += matchLength;
     }
-    if (pos < length) {
+    return pos;
+}
+
+// The whole output in a QByteArray that starts at a size the data could
+// plausibly make and doubles.
+struct GrowingOutput
+{
+    QByteArray &out;
+    qsizetype length;
+    qsizetype room = 0;
+
+    char *Reached(qsizetype pos, qsizetype &checkpoint)
+    {
+        room = pos == 0 ? room : std::min(length, room * 2);
+        out.resize(room + kSlack);
+        checkpoint = room;
+        return out.data();
+    }
+};
+
+// A buffer of the whole length at once, each stretch handed on as it is done.
+struct StretchOutput
+{
+    char *buffer;
+    qsizetype length;
+    qsizetype stretch;
+    const std::function<bool(qsizetype)> &decoded;
+
+    char *Reached(qsizetype pos, qsizetype &checkpoint)
+    {
+        if (pos > 0 && !decoded(std::min(pos, length)))
+            return nullptr;
+        checkpoint = std::min(length, pos + stretch);
+        return buffer;
+    }
+};
+
+} // namespace
+
+LhDecodeResult LhDecode(QByteArrayView packed, int windowBits, qsizetype length, QByteArray &out)
+{
+    out.clear();
+    if (windowBits < 12 || windowBits > 16 || length < 0)
+        return LhDecodeResult::BadData;
+    GrowingOutput grow{out, length};
+    grow.room = std::min<qsizetype>(length, std::max<qsizetype>(packed.size() * 16, 1 << 20));
+    if (DecodeCore(packed, windowBits, length, grow) < length) {
         out.clear();
         return LhDecodeResult::BadData;
     }
     out.resize(length);
     return LhDecodeResult::Ok;
+}
+
+qsizetype LhDecodeInto(QByteArrayView packed, int windowBits, qsizetype length, char *buffer, qsizetype stretch,
+                       const std::function<bool(qsizetype)> &decoded)
+{
+    if (windowBits < 12 || windowBits > 16 || length < 0 || stretch <= 0)
+        return 0;
+    StretchOutput to{buffer, length, stretch, decoded};
+    const qsizetype done = DecodeCore(packed, windowBits, length, to);
+    if (done < length)
+        return done;
+    // The last stretch.
+    return length == 0 || decoded(length) ? length : done;
 }

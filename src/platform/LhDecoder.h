@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+
 // Decoding of the static-Huffman LZSS methods of LHA archives: -lh4- to
 // -lh7-, one algorithm that differs only in its window (4, 8, 32 and 64 KiB)
 // and so in the alphabet of its distance codes.
@@ -26,3 +28,14 @@ enum class LhDecodeResult {
 // header claiming far more than its data holds costs no more memory than the
 // data make.
 LhDecodeResult LhDecode(QByteArrayView packed, int windowBits, qsizetype length, QByteArray &out);
+
+// Room a buffer for LhDecodeInto needs after its length bytes.
+constexpr qsizetype kLhDecodeSlack = 256 + 8;
+
+// Decodes packed into buffer (length + kLhDecodeSlack bytes), handing each
+// stretch on as it is done: decoded(n) says the first n bytes are final and
+// returns false to stop. Returns how many bytes were decoded: length when
+// all of them were (and decoded(length) was told), less when the data are
+// bad or decoded stopped the work.
+qsizetype LhDecodeInto(QByteArrayView packed, int windowBits, qsizetype length, char *buffer, qsizetype stretch,
+                       const std::function<bool(qsizetype)> &decoded);

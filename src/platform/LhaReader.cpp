@@ -9,6 +9,7 @@
 #include "platform/VectorState.h"
 
 #include <algorithm>
+#include <system_error>
 #include <cstdint>
 
 namespace {
@@ -207,12 +208,11 @@ bool LhaSameMemberName(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
-LhaReadResult LhaReadMember(const QByteArray &archive, const QString &memberName, qsizetype cap,
-                            QByteArray &out)
+namespace {
+
+// The member named wanted: Ok with m, else why there is none.
+LhaReadResult FindMember(const QByteArray &archive, const QByteArray &wanted, qsizetype cap, Member &found)
 {
-    ClearUpperVectorState();
-    out.clear();
-    const QByteArray wanted = TextCodec::toCp932(memberName);
     qsizetype at = 0;
     for (int headers = 0; headers < kMaxHeaders; ++headers) {
         Member m;
@@ -226,15 +226,142 @@ LhaReadResult LhaReadMember(const QByteArray &archive, const QString &memberName
         if (m.method != "-lhd-" && m.folder.isEmpty() && LhaSameMemberName(m.name, wanted)) {
             if (cap < 0 || qint64(m.length) > qint64(cap))
                 return LhaReadResult::MemberTooLarge;
-            if (!IsStored(m.method) && LhWindowBits(m.method) == 0)
-                return LhaReadMemberThroughLhasa(archive, wanted, cap, out);
-            return Extract(archive, m, out);
+            found = m;
+            return LhaReadResult::Ok;
         }
         if (m.dataSize > archive.size() - m.dataAt)
             break;
         at = m.dataAt + qsizetype(m.dataSize);
     }
     return LhaReadResult::MemberMissing;
+}
+
+LhaReadResult ExtractFound(const QByteArray &archive, const QByteArray &wanted, qsizetype cap, const Member &m,
+                           QByteArray &out)
+{
+    if (!IsStored(m.method) && LhWindowBits(m.method) == 0)
+        return LhaReadMemberThroughLhasa(archive, wanted, cap, out);
+    return Extract(archive, m, out);
+}
+
+// Decoded bytes handed on in stretches of this size.
+constexpr qsizetype kStretch = 64 * 1024;
+// Members said to unpack to more than this many times their packed data are
+// decoded at once, the output growing with what the data really make, rather
+// than into a buffer of the stated length.
+constexpr qint64 kMaxStreamRatio = 256;
+
+} // namespace
+
+LhaReadResult LhaReadMember(const QByteArray &archive, const QString &memberName, qsizetype cap,
+                            QByteArray &out)
+{
+    ClearUpperVectorState();
+    out.clear();
+    const QByteArray wanted = TextCodec::toCp932(memberName);
+    Member m;
+    const LhaReadResult found = FindMember(archive, wanted, cap, m);
+    if (found != LhaReadResult::Ok)
+        return found;
+    return ExtractFound(archive, wanted, cap, m, out);
+}
+
+LhaMemberStream::LhaMemberStream(QByteArray done, LhaReadResult result)
+    : m_buffer(std::move(done)), m_ready(result == LhaReadResult::Ok ? m_buffer.size() : 0), m_done(true),
+      m_result(result)
+{
+}
+
+LhaMemberStream::LhaMemberStream() = default;
+
+LhaMemberStream::~LhaMemberStream()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+qsizetype LhaMemberStream::WaitBeyond(qsizetype have)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_ready > have || m_done; });
+    return m_ready;
+}
+
+LhaReadResult LhaMemberStream::Finish()
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_done; });
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_result;
+}
+
+void LhaMemberStream::Publish(qsizetype ready, bool done, LhaReadResult result)
+{
+    std::lock_guard lock(m_mutex);
+    m_ready = ready;
+    if (done) {
+        m_done = true;
+        m_result = result;
+    }
+    m_changed.notify_all();
+}
+
+LhaReadResult LhaStreamMember(const QByteArray &archive, const QString &memberName, qsizetype cap, bool threaded,
+                              std::shared_ptr<LhaMemberStream> &stream)
+{
+    ClearUpperVectorState();
+    stream.reset();
+    const QByteArray wanted = TextCodec::toCp932(memberName);
+    Member m;
+    const LhaReadResult found = FindMember(archive, wanted, cap, m);
+    if (found != LhaReadResult::Ok)
+        return found;
+    const int windowBits = LhWindowBits(m.method);
+    const qint64 available = std::max<qint64>(0, std::min<qint64>(m.dataSize, archive.size() - m.dataAt));
+    if (!threaded || windowBits == 0 || qint64(m.length) > available * kMaxStreamRatio + kStretch) {
+        QByteArray out;
+        const LhaReadResult r = ExtractFound(archive, wanted, cap, m, out);
+        if (r == LhaReadResult::Ok)
+            stream.reset(new LhaMemberStream(std::move(out), r));
+        return r;
+    }
+    std::shared_ptr<LhaMemberStream> s(new LhaMemberStream);
+    s->m_buffer.resize(qsizetype(m.length) + kLhDecodeSlack);
+    char *buffer = s->m_buffer.data();
+    const qsizetype length = qsizetype(m.length);
+    const quint16 expected = m.crc;
+    LhaMemberStream *self = s.get();
+    // The thread keeps the archive's bytes; the stream's owner outlives it
+    // (its end stops the thread and waits).
+    auto decode = [self, archive, at = m.dataAt, available, windowBits, length, expected, buffer] {
+        quint16 crc = 0;
+        qsizetype checked = 0;
+        const qsizetype got = LhDecodeInto(
+            QByteArrayView(archive).sliced(at, qsizetype(available)), windowBits, length, buffer, kStretch,
+            [&](qsizetype n) {
+                crc = Crc16(QByteArrayView(buffer + checked, n - checked), crc);
+                checked = n;
+                if (self->m_stop.load(std::memory_order_relaxed))
+                    return false;
+                self->Publish(n, false, LhaReadResult::Ok);
+                return true;
+            });
+        const LhaReadResult r = got < length    ? LhaReadResult::LengthMismatch
+                                : crc != expected ? LhaReadResult::CrcMismatch
+                                                  : LhaReadResult::Ok;
+        self->Publish(got, true, r);
+    };
+    try {
+        s->m_thread = std::thread(decode);
+    } catch (const std::system_error &) {
+        decode(); // no thread to be had: decoded at once
+    }
+    stream = std::move(s);
+    return LhaReadResult::Ok;
 }
 
 QString LhaReadProblem(LhaReadResult result, const QString &memberName)

@@ -60,6 +60,31 @@ double parseDouble(QByteArrayView text, bool *ok)
             *ok = false;
         return 0.0;
     }
+    // Most stored numbers are short fixed-point texts ("%f"): their digits
+    // make an exact integer below 2^53 and their decimals an exact power of
+    // ten, so one division gives the correctly rounded value from_chars
+    // would. Anything longer, or with an exponent, takes from_chars.
+    {
+        uint64_t digits = 0;
+        int count = 0, decimals = 0;
+        const char *q = p;
+        while (q < end && *q >= '0' && *q <= '9' && count < 16)
+            digits = digits * 10 + uint64_t(*q++ - '0'), ++count;
+        if (q < end && *q == '.') {
+            ++q;
+            while (q < end && *q >= '0' && *q <= '9' && count < 16)
+                digits = digits * 10 + uint64_t(*q++ - '0'), ++count, ++decimals;
+        }
+        const bool more = q < end && ((*q >= '0' && *q <= '9') || *q == 'e' || *q == 'E' || *q == '.');
+        if (!more && count > 0 && digits < (uint64_t(1) << 53)) {
+            static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+            const double value = double(digits) / kPowers[decimals];
+            if (ok)
+                *ok = true;
+            return negative ? -value : value;
+        }
+    }
     double value = 0.0;
     const auto res = std::from_chars(p, end, value, std::chars_format::general);
     const bool good = (res.ec == std::errc() || res.ec == std::errc::result_out_of_range) &&

@@ -64,7 +64,10 @@ QByteArray toCp932(const QString &text)
 
 QString fromCp932(QByteArrayView bytes)
 {
-    QStringDecoder dec("CP932", QStringConverter::Flag::Stateless);
+    // Making a decoder costs more than most values take to decode; a
+    // stateless one carries nothing from one call to the next.
+    thread_local QStringDecoder dec("CP932", QStringConverter::Flag::Stateless);
+    dec.resetState();
     return dec.decode(bytes);
 }
 

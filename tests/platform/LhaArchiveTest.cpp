@@ -166,6 +166,31 @@ void SetLe32(QByteArray &archive, qsizetype at, quint32 v)
         archive[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
+// The member read through an archive as it is decoded (threaded) or after
+// (not): raw pieces of an odd size across the stretches, then the rest at
+// once; the result is the stream's when its headers let it start.
+LhaReadResult ReadStreamed(const QByteArray &archive, bool threaded, QByteArray &out)
+{
+    out.clear();
+    std::shared_ptr<LhaMemberStream> stream;
+    const LhaReadResult started = LhaStreamMember(archive, kMember, LhaDefaultMemberCap, threaded, stream);
+    if (started != LhaReadResult::Ok) {
+        EXPECT_FALSE(stream);
+        return started;
+    }
+    Archive ar = Archive::forReading(stream->Buffer(), stream);
+    QByteArrayView piece;
+    while (ar.readRaw(7777, piece))
+        out += piece;
+    // A piece is refused only when fewer bytes than it are left in the end.
+    EXPECT_LT(ar.remaining(), 7777);
+    out += ar.data().sliced(ar.pos());
+    const LhaReadResult r = stream->Finish();
+    if (r != LhaReadResult::Ok)
+        out.clear();
+    return r;
+}
+
 QByteArray Written(const QString &name, const QByteArray &data)
 {
     QByteArray archive;
@@ -349,6 +374,10 @@ TEST(LhaArchive, ReadsArchivesOfEveryMethodAndHeaderLevel)
             QByteArray out;
             EXPECT_EQ(LhaReadMember(archive, kMember, LhaDefaultMemberCap, out), LhaReadResult::Ok);
             EXPECT_TRUE(out == document);
+            for (const bool threaded : {false, true}) {
+                EXPECT_EQ(ReadStreamed(archive, threaded, out), LhaReadResult::Ok) << threaded;
+                EXPECT_TRUE(out == document) << threaded;
+            }
 
             // Every header level is checked: a changed size byte (low byte
             // of the unpacked size) must not pass as another header.
@@ -363,6 +392,7 @@ TEST(LhaArchive, ReadsArchivesOfEveryMethodAndHeaderLevel)
             damaged[at] = char(damaged[at] ^ 0x20);
             const LhaReadResult r = LhaReadMember(damaged, kMember, LhaDefaultMemberCap, out);
             EXPECT_TRUE(r == LhaReadResult::CrcMismatch || r == LhaReadResult::LengthMismatch) << int(r);
+            EXPECT_EQ(ReadStreamed(damaged, true, out), r);
         }
     }
 }
@@ -513,6 +543,9 @@ TEST(LhaArchive, DamagedBytesAreReported)
         QByteArray damaged = packed;
         damaged[at] = char(damaged[at] ^ 0x10);
         const LhaReadResult r = LhaReadMember(damaged, kMember, LhaDefaultMemberCap, out);
+        QByteArray streamed;
+        EXPECT_EQ(ReadStreamed(damaged, true, streamed), r) << "byte " << at;
+        EXPECT_TRUE(streamed == out) << "byte " << at;
         if (r == LhaReadResult::Ok)
             EXPECT_TRUE(out == text) << "byte " << at;
         else
@@ -525,6 +558,40 @@ TEST(LhaArchive, DamagedBytesAreReported)
     QByteArray header = packed;
     header[15] = char(header[15] ^ 0x01); // time stamp
     EXPECT_EQ(LhaReadMember(header, kMember, LhaDefaultMemberCap, out), LhaReadResult::NotArchive);
+}
+
+TEST(LhaArchive, StreamedMembersReadAsWholeOnesAndStopEarly)
+{
+    for (const Shape &shape : Shapes()) {
+        SCOPED_TRACE(shape.name);
+        const QByteArray data = shape.make();
+        const QByteArray archive = Written(kMember, data);
+        QByteArray out;
+        EXPECT_EQ(ReadStreamed(archive, true, out), LhaReadResult::Ok);
+        EXPECT_TRUE(out == data);
+    }
+    // Lines come whole across the stretches the decoder hands on.
+    const QByteArray text = DocumentText(3 << 20, 21);
+    const QByteArray archive = Written(kMember, text);
+    std::shared_ptr<LhaMemberStream> stream;
+    ASSERT_EQ(LhaStreamMember(archive, kMember, LhaDefaultMemberCap, true, stream), LhaReadResult::Ok);
+    Archive ar = Archive::forReading(stream->Buffer(), stream);
+    Archive whole = Archive::forReading(text);
+    QByteArrayView line, expected;
+    qsizetype lines = 0;
+    while (whole.readLine(expected)) {
+        ASSERT_TRUE(ar.readLine(line)) << lines;
+        ASSERT_EQ(line, expected) << lines;
+        ++lines;
+    }
+    EXPECT_FALSE(ar.readLine(line));
+    EXPECT_EQ(stream->Finish(), LhaReadResult::Ok);
+    // A reader that gives up early ends the decoding with the stream.
+    stream.reset();
+    ASSERT_EQ(LhaStreamMember(archive, kMember, LhaDefaultMemberCap, true, stream), LhaReadResult::Ok);
+    Archive early = Archive::forReading(stream->Buffer(), stream);
+    ASSERT_TRUE(early.readLine(line));
+    stream.reset();
 }
 
 TEST(LhaArchive, GarbageIsNotAnArchive)

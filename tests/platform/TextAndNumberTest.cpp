@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
+#include <vector>
 
 TEST(TextCodec, ValuesRoundTripAndStayOnOneLine)
 {
@@ -55,6 +60,37 @@ TEST(NumberText, ParsingStopsAtTheFirstForeignCharacter)
     for (const auto &c : cases) {
         EXPECT_EQ(NumberText::parseInt(c.text), c.i) << c.text;
         EXPECT_DOUBLE_EQ(NumberText::parseDouble(c.text), c.d) << c.text;
+    }
+}
+
+// The quick path for short fixed-point texts must give the very double the
+// exact reader gives, sign of zero included.
+TEST(NumberText, ParsedValuesAreTheExactReadersBitForBit)
+{
+    auto exact = [](const QByteArray &text) {
+        const char *p = text.constData(), *end = p + text.size();
+        const bool negative = p < end && *p == '-';
+        double v = 0.0;
+        std::from_chars(p + (negative ? 1 : 0), end, v, std::chars_format::general);
+        return negative ? -v : v;
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<QByteArray> texts = {
+        "0.1", "-0.000000", "0.3000000000000000", "123456789012345", "1234567890123456",
+        "9007199254740993", "900719925474099.3", "4503599627370497.5", "0.000000000000001",
+        "1.5e3", "2.e1", "5.", "-.75", "123.456000d", "0000000000000000001.25", "1.2.3",
+    };
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::ldexp(double(random() >> 11) / double(1ull << 53), int(random() % 60) - 20);
+        const double value = (random() & 1) ? -magnitude : magnitude;
+        texts.push_back(NumberText::formatFixed(value, int(random() % 18)));
+    }
+    for (const QByteArray &text : texts) {
+        bool ok = false;
+        const double parsed = NumberText::parseDouble(text, &ok);
+        EXPECT_TRUE(ok) << text.constData();
+        EXPECT_TRUE(same(parsed, exact(text))) << text.constData() << " " << parsed << " " << exact(text);
     }
 }
 
