@@ -2,6 +2,7 @@
 
 #include "render/ShapeFill.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -71,6 +72,25 @@ void Fill(QPainter &p, const std::vector<QPointF> &polygon)
     DrawWindingPolygon(p, polygon.data(), int(polygon.size()));
 }
 
+// The part of p's device that drawing can change (the clip's bounds on it),
+// in p's coordinates; false where that is not known: other engines than the
+// raster one, transforms beyond a shift, scaled devices.
+bool VisibleArea(const QPainter &p, QRect &area)
+{
+    const QPaintEngine *engine = p.paintEngine();
+    const QPaintDevice *device = p.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devicePixelRatio() != 1.0)
+        return false;
+    const QTransform &t = p.worldTransform();
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    QRectF r = QRectF(0, 0, device->width(), device->height()).translated(-t.dx(), -t.dy());
+    if (p.hasClipping())
+        r &= p.clipBoundingRect();
+    area = r.toAlignedRect();
+    return true;
+}
+
 } // namespace
 
 void BandLines::MoveTo(QPointF p)
@@ -109,12 +129,52 @@ void Draw(QPainter &p, std::span<const QPoint> pts, int width, const QColor &col
     // Long polylines go in pieces that overlap by a segment, so that every
     // join lies inside one piece: the rasterizer gives up on outlines that
     // pile tens of thousands of edges onto the same scanlines.
+    //
+    // Of each piece only the runs of segments that can reach the visible
+    // area are outlined, each with the segment before and after it: a
+    // segment's stroke and the joins at its ends stay within five widths of
+    // it (a join is mitred up to ten half-widths out), so what is left out,
+    // and the flat ends the runs get instead of joins, lie outside the area,
+    // while the edges that reach into it are those of the whole outline. The
+    // runs of a piece share one polygon: each run's outline is closed and
+    // entered from and left back to the first one's start, so the connecting
+    // edges cancel and the winding is that of the whole piece.
+    QRect area;
+    const bool cull = VisibleArea(p, area);
+    const int reach = 5 * width + 2;
+    const QRect near = area.adjusted(-reach, -reach, reach, reach);
+    const auto shows = [&](size_t i) {
+        const QPoint a = pts[i], b = pts[i + 1];
+        return !cull || (std::max(a.x(), b.x()) >= near.left() && std::min(a.x(), b.x()) <= near.right() &&
+                         std::max(a.y(), b.y()) >= near.top() && std::min(a.y(), b.y()) <= near.bottom());
+    };
     constexpr size_t kPiece = 4096;
     for (size_t first = 0; first + 1 < pts.size(); first += kPiece) {
         const size_t from = first > 0 ? first - 1 : 0;
+        const size_t to = std::min(pts.size() - 1, first + kPiece); // the piece's last point
         buffer.clear();
-        Outline(pts.subspan(from, std::min(pts.size(), first + kPiece + 1) - from), width, buffer);
-        Fill(p, buffer);
+        for (size_t i = from; i < to;) {
+            if (!shows(i)) {
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < to && shows(j))
+                ++j;
+            // Segments i to j - 1 show; one more on either side.
+            const size_t runFrom = i > from ? i - 1 : from, runTo = std::min(to, j + 1);
+            if (!buffer.empty())
+                buffer.push_back(buffer[0]);
+            const size_t start = buffer.size();
+            Outline(pts.subspan(runFrom, runTo - runFrom + 1), width, buffer);
+            if (start > 0 && buffer.size() > start) {
+                buffer.push_back(buffer[start]);
+                buffer.push_back(buffer[0]);
+            }
+            i = j;
+        }
+        if (!buffer.empty())
+            Fill(p, buffer);
     }
     p.setBrush(Qt::NoBrush);
 }

@@ -4,6 +4,8 @@
 #include "render/DrawContext.h"
 #include "render/RenderConfig.h"
 
+#include <QRect>
+
 class QPainter;
 class CPlotInfo;
 class CVokLine;
@@ -15,6 +17,11 @@ class CVokLine;
 // in "ＭＳ ゴシック" at the document's dimension text height.
 void DrawDimensionLine(QPainter &p, const DrawContext &ctx, const CVokLine &shape, const CPlotInfo &plot,
                        const RenderConfig &cfg, const ColourModes &colours);
+
+// A device rectangle holding all that DrawDimensionLine draws of shape but
+// the reach of its pen beyond the lines; empty when it draws nothing. The
+// value's box is bounded from its digit count, without measuring it.
+QRect DimensionLineBounds(const DrawContext &ctx, const CVokLine &shape, const CPlotInfo &plot);
 
 // The whole number a dimension shows for value: tenths from 5 round up,
 // counted on the value truncated to tenths.

@@ -1,4 +1,5 @@
 #include "render/DrawAll.h"
+#include "render/DrawPlan.h"
 
 #include "model/PlotInfo.h"
 #include "model/VokSelection.h"
@@ -6,6 +7,7 @@
 #include "platform/TaskProgress.h"
 #include "render/BandMetrics.h"
 #include "render/DecoratedText.h"
+#include "render/DimensionLine.h"
 #include "render/ObjectRenderers.h"
 
 #include <QPainter>
@@ -167,9 +169,9 @@ double ShapeExtent(const CVokLine &s)
 class Pass
 {
 public:
-    Pass(QPainter &p, const DrawContext &ctx, const CVokUnit &unit, const CPlotInfo &plot,
-         const CVokSelection *selection, const RenderConfig &cfg, DrawFilter filter)
-        : m_p(p), m_ctx(ctx), m_unit(unit), m_plot(plot), m_selection(selection), m_cfg(cfg),
+    Pass(const DrawContext &ctx, const CVokUnit &unit, const CPlotInfo &plot, const CVokSelection *selection,
+         const RenderConfig &cfg, DrawFilter filter)
+        : m_ctx(ctx), m_unit(unit), m_plot(plot), m_selection(selection), m_cfg(cfg),
           m_sets(filter == DrawFilter::All ? nullptr : selection), m_admit{filter, m_sets}
     {
         m_objs.Build(unit.objs, [](const CLineObj &o) { return PairIndex(o.MObjLayer1, o.MObjLayer2); });
@@ -181,8 +183,10 @@ public:
         computeVisibility();
     }
 
-    void Run(LayerSpan span)
+    // Draws the pairs of span on p; may be called again with other painters.
+    void Run(QPainter &p, LayerSpan span)
     {
+        m_painter = &p;
         const CLayer &layers = m_plot.Layers;
         const int64_t total = int64_t(m_unit.objs.size()) + m_unit.lines.size() + m_unit.texts.size() +
                               m_unit.images.size();
@@ -252,12 +256,13 @@ private:
         m_lineVisible.resize(size_t(m_unit.lines.size()));
         for (int i = 0; i < m_unit.lines.size(); ++i) {
             const CVokLine &s = m_unit.lines[i];
-            // Dimension lines carry their text away from their points.
-            const bool bounded = s.MLineType != 6;
             // Mitred corners reach up to five pen widths out.
             const int margin = markMargin + 5 * m_plot.LineWidthPx(s.MLineWide, m_cfg.printer);
+            // Dimension lines carry their text away from their points.
+            const QRect bounds = s.MLineType == 6 ? DimensionLineBounds(m_ctx, s, m_plot)
+                                                  : DeviceBounds(m_ctx, s.MLinePnt, ShapeExtent(s), 0);
             m_lineVisible[size_t(i)] =
-                !bounded || DeviceBounds(m_ctx, s.MLinePnt, ShapeExtent(s), margin).intersects(view);
+                !bounds.isEmpty() && bounds.adjusted(-margin, -margin, margin, margin).intersects(view);
         }
     }
 
@@ -284,7 +289,7 @@ private:
         for (int i : m_images.At(pair)) {
             const CVokImage &img = m_unit.images[i];
             if (m_admit.Image(img))
-                DrawImageRecord(m_p, m_ctx, img, m_plot, m_cfg, colours);
+                DrawImageRecord(*m_painter, m_ctx, img, m_plot, m_cfg, colours);
         }
     }
 
@@ -312,7 +317,7 @@ private:
                         const CLineObj &o = m_unit.objs[i];
                         if (o.MObjType == kind.type && (o.MObjRittai != 0) == raised && objVisible(i) &&
                             m_admit.Obj(o))
-                            DrawLinearPass(m_p, m_ctx, o, m_plot, m_cfg, colours, pass);
+                            DrawLinearPass(*m_painter, m_ctx, o, m_plot, m_cfg, colours, pass);
                     }
     }
 
@@ -324,7 +329,7 @@ private:
                       const ColourModes &colours)
     {
         const size_t end = std::min(texts.size(), from + kAheadTexts);
-        if (!DecoratedTextPrefetch::Helps(m_p))
+        if (!DecoratedTextPrefetch::Helps(*m_painter))
             return end;
         std::vector<DecoratedTextJob> jobs;
         for (size_t k = from; k < end; ++k) {
@@ -333,7 +338,7 @@ private:
             if (m_admit.Text(t) && DecoratedTextOf(m_ctx, t, m_cfg, colours, m_selection, job))
                 jobs.push_back(std::move(job));
         }
-        ahead.Start(m_p, m_ctx, jobs);
+        ahead.Start(*m_painter, m_ctx, jobs);
         return end;
     }
 
@@ -359,7 +364,7 @@ private:
                 continue;
             if (s.MLineGrpID != 0 && !groupAllowsShape(s, g, l))
                 continue;
-            DrawShape(m_p, m_ctx, s, m_plot, m_cfg, colours, m_unit);
+            DrawShape(*m_painter, m_ctx, s, m_plot, m_cfg, colours, m_unit);
         }
         // Each stretch of texts is drawn while the next one's letters are painted.
         for (size_t begin = 0, c = 0; begin < texts.size(); c ^= 1) {
@@ -370,7 +375,7 @@ private:
             for (size_t k = begin; k < end; ++k) {
                 const CVokText &t = m_unit.texts[texts[k]];
                 if (m_admit.Text(t))
-                    DrawTextRecord(m_p, m_ctx, t, m_plot, m_cfg, colours, m_selection);
+                    DrawTextRecord(*m_painter, m_ctx, t, m_plot, m_cfg, colours, m_selection);
             }
             begin = end;
             end = next;
@@ -379,7 +384,7 @@ private:
             drawImages(pair, colours);
     }
 
-    QPainter &m_p;
+    QPainter *m_painter = nullptr;
     const DrawContext &m_ctx;
     const CVokUnit &m_unit;
     const CPlotInfo &m_plot;
@@ -402,7 +407,25 @@ void Mark(QPainter &p, QPoint at, int size, const QColor &colour)
 void DrawPass(QPainter &p, const DrawContext &ctx, const CVokUnit &unit, const CPlotInfo &plot,
               const CVokSelection *selection, const RenderConfig &cfg, DrawFilter filter, LayerSpan span)
 {
-    Pass(p, ctx, unit, plot, selection, cfg, filter).Run(span);
+    Pass(ctx, unit, plot, selection, cfg, filter).Run(p, span);
+}
+
+struct DrawPlan::Data
+{
+    Pass pass;
+};
+
+DrawPlan::DrawPlan(const DrawContext &ctx, const CVokUnit &unit, const CPlotInfo &plot,
+                   const CVokSelection *selection, const RenderConfig &cfg, DrawFilter filter)
+    : m_data(new Data{Pass(ctx, unit, plot, selection, cfg, filter)})
+{
+}
+
+DrawPlan::~DrawPlan() = default;
+
+void DrawPlan::Draw(QPainter &p, LayerSpan span)
+{
+    m_data->pass.Run(p, span);
 }
 
 void DrawAll(QPainter &p, const DrawContext &ctx, const CVokUnit &unit, const CPlotInfo &plot,

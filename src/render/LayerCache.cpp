@@ -1,6 +1,7 @@
 #include "render/LayerCache.h"
 
 #include "model/PlotInfo.h"
+#include "render/DrawPlan.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -208,9 +209,11 @@ bool LayerCache::Scroll(QImage &out, QPoint delta, const LayerScene &scene, Draw
 void LayerCache::DrawStrip(QImage &out, const LayerScene &scene, DrawFilter filter, const QRect &strip,
                            const Underlay &underlay)
 {
-    // Objects wholly outside the strip are skipped.
+    // Objects wholly outside the strip are skipped; which ones those are is
+    // worked out once for the three pictures.
     RenderConfig cfg = scene.cfg;
     cfg.visible = strip;
+    DrawPlan plan(scene.ctx, scene.unit, scene.plot, scene.selection, cfg, filter);
     {
         QPainter p(&m_below);
         p.setClipRect(strip);
@@ -219,7 +222,7 @@ void LayerCache::DrawStrip(QImage &out, const LayerScene &scene, DrawFilter filt
         else
             p.fillRect(strip, Qt::white);
         if (m_split.first > 0)
-            DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, cfg, filter, {0, m_split.first - 1});
+            plan.Draw(p, {0, m_split.first - 1});
     }
     {
         QPainter p(&m_above);
@@ -228,13 +231,13 @@ void LayerCache::DrawStrip(QImage &out, const LayerScene &scene, DrawFilter filt
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setClipRect(strip);
         if (m_split.last < 255)
-            DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, cfg, filter, {m_split.last + 1, 255});
+            plan.Draw(p, {m_split.last + 1, 255});
     }
     CopyPixels(out, m_below, strip);
     {
         QPainter p(&out);
         p.setClipRect(strip);
-        DrawPass(p, scene.ctx, scene.unit, scene.plot, scene.selection, cfg, filter, m_split);
+        plan.Draw(p, m_split);
     }
     Composite(out, m_above, strip);
 }

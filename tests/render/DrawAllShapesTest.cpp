@@ -123,3 +123,39 @@ TEST(DrawAllShapes, HugeCoordinatesThroughThePass)
     c.All(&sel);
     EXPECT_TRUE(c.IsBlank());
 }
+
+TEST(DrawAllShapes, DimensionLinesAreLeftOutOnlyWhereNothingOfThemShows)
+{
+    // Measured points at the top left, the value far from them at the bottom
+    // right: a pass limited to a rectangle draws there what a whole pass does.
+    const CVokLine dim = MakeShape(6, {{-150, -100}, {-50, -100}, {120, 80}}, {1, 100, 20});
+    const struct
+    {
+        const char *name;
+        QRect visible;
+        bool inked;
+    } cases[] = {
+        {"the value", QRect(300, 215, 40, 30), true},
+        {"an extension line", QRect(45, 35, 10, 10), true},
+        {"the dimension line", QRect(80, 25, 20, 10), true},
+        {"nothing of it", QRect(200, 100, 40, 40), false},
+    };
+    PassCanvas whole;
+    whole.unit.lines.Append(CVokLine(dim));
+    whole.All();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PassCanvas part;
+        part.unit.lines.Append(CVokLine(dim));
+        part.cfg.visible = c.visible;
+        part.All();
+        int inked = 0, differing = 0;
+        for (int y = c.visible.top(); y <= c.visible.bottom(); ++y)
+            for (int x = c.visible.left(); x <= c.visible.right(); ++x) {
+                inked += whole.Dev(x, y) != kRgbWhite;
+                differing += whole.Dev(x, y) != part.Dev(x, y);
+            }
+        EXPECT_EQ(inked > 0, c.inked);
+        EXPECT_EQ(differing, 0);
+    }
+}
