@@ -143,11 +143,22 @@ void Paint(QPainter &p, const QPainterPath &path, const QPen &pen, const QColor 
         p.fillPath(path, *fill);
 }
 
-// Letters and the area their outline pen covers, in the same coordinates.
+// Letters and the area their outline pen covers, in the same coordinates,
+// flattened; and the bounds of the letters.
+struct FlatLetters
+{
+    FlatOutline letters;
+    FlatOutline stroke;
+    QRectF bounds;
+};
+
+// Letters as pieces (single glyphs, or all letters at once) moved into place.
 struct Outlines
 {
-    QPainterPath letters;
-    QPainterPath stroke;
+    std::vector<std::pair<std::shared_ptr<const FlatLetters>, QPointF>> pieces;
+    // Of all the letters; the glyphs' own fill rule is not what fills them.
+    bool lettersOddEven = true;
+    QRectF bounds;
 };
 
 // The outlined letters on a transparent premultiplied image covering area
@@ -157,45 +168,75 @@ QImage PaintedTile(const Outlines &o, const QRect &area, const QColor &outline, 
     QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     OutlineRaster raster(area.size());
-    raster.AddPath(o.stroke, area.topLeft());
+    for (const auto &[piece, at] : o.pieces)
+        raster.Add(piece->stroke, at, area.topLeft());
+    raster.UseOddEven(false); // the pen's outlines are nonzero
     raster.Blend(tile, outline);
     if (fill) {
-        raster.AddPath(o.letters, area.topLeft());
+        for (const auto &[piece, at] : o.pieces)
+            raster.Add(piece->letters, at, area.topLeft());
+        raster.UseOddEven(o.lettersOddEven);
         raster.Blend(tile, *fill);
     }
     return tile;
+}
+
+std::shared_ptr<const FlatLetters> Flattened(const QPainterPath &letters, const QPainterPath &stroke)
+{
+    auto f = std::make_shared<FlatLetters>();
+    f->letters = FlatOutline(letters);
+    f->stroke = FlatOutline(stroke);
+    f->bounds = letters.boundingRect();
+    return f;
 }
 
 // The letter and pen outline of single glyphs at the origin. A stroke goes
 // round each closed figure of a path on its own, so the outline of a line
 // of text is its glyphs' outlines moved into place, and labels share most
 // of their glyphs: the pen's joins, costly to work out, are kept.
+// Appends the bits of a number as UTF-16 units: the key only has to tell
+// apart what paints differently, and this is far quicker than digits.
+template <class T> void AppendBits(QString &key, T value)
+{
+    static_assert(sizeof(T) % sizeof(char16_t) == 0);
+    char16_t units[sizeof(T) / sizeof(char16_t)];
+    std::memcpy(units, &value, sizeof(T));
+    key.append(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
+}
+
+// The glyphs are kept flattened, as filling them flattens them, so that
+// each label only moves their points into place.
 class GlyphOutlineCache
 {
 public:
-    const Outlines &Get(const QRawFont &font, const QString &fontKey, quint32 glyph, const QPen &pen)
+    // The part of the key that the glyphs of one run share.
+    static QString RunKey(const QRawFont &font, const QString &fontKey, const QPen &pen)
     {
-        const QString key = fontKey + QChar(0x1F) + font.familyName() + QChar(0x1F) + font.styleName() +
-                            QChar(0x1F) + QString::number(font.pixelSize(), 'g', 17) + QChar(0x1F) +
-                            QString::number(glyph) + QChar(0x1F) + QString::number(pen.widthF(), 'g', 17);
-        if (const Outlines *found = m_glyphs.Find(key))
+        QString key = fontKey + QChar(0x1F) + font.familyName() + QChar(0x1F) + font.styleName() + QChar(0x1F);
+        AppendBits(key, font.pixelSize());
+        AppendBits(key, pen.widthF());
+        return key;
+    }
+
+    std::shared_ptr<const FlatLetters> Get(const QRawFont &font, const QString &runKey, quint32 glyph,
+                                           const QPen &pen)
+    {
+        QString key = runKey;
+        AppendBits(key, glyph);
+        if (const auto *found = m_glyphs.Find(key))
             return *found;
-        Outlines o;
-        o.letters = font.pathForGlyph(glyph);
-        o.stroke = QPainterPathStroker(pen).createStroke(o.letters);
-        const qint64 elements = o.letters.elementCount() + o.stroke.elementCount() + 1;
-        if (const Outlines *kept = m_glyphs.Insert(key, o, elements))
-            return *kept;
-        m_huge = std::move(o); // more than the whole cache: used once
-        return m_huge;
+        const QPainterPath letters = font.pathForGlyph(glyph);
+        auto flat = Flattened(letters, QPainterPathStroker(pen).createStroke(letters));
+        const qint64 points = qint64(flat->letters.points.size() + flat->stroke.points.size()) + 1;
+        m_glyphs.Insert(key, flat, points); // more than the whole cache: used once
+        return flat;
     }
 
     void Clear() { m_glyphs.Clear(); }
 
 private:
-    static constexpr qint64 kMaxElements = 1 << 20; // of 24 bytes each
-    LruCache<QString, Outlines> m_glyphs{kMaxElements};
-    Outlines m_huge;
+    static constexpr qint64 kMaxPoints = 1 << 21; // of 16 bytes each
+    LruCache<QString, std::shared_ptr<const FlatLetters>> m_glyphs{kMaxPoints};
 };
 
 GlyphOutlineCache &Glyphs()
@@ -217,6 +258,7 @@ bool GlyphLineOutlines(const TextFont &tf, const QString &text, const QPen &pen,
         return false;
     const QString fontKey = font.key();
     const QFontMetricsF fm(font);
+    QRectF bounds;
     const QStringList lines = TextMetrics::Lines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
@@ -231,17 +273,22 @@ bool GlyphLineOutlines(const TextFont &tf, const QString &text, const QPen &pen,
         const QPointF shift(0, double(i) * fm.lineSpacing() + fm.ascent() - line.y() - line.ascent());
         for (const QGlyphRun &run : layout.glyphRuns()) {
             const QRawFont raw = run.rawFont();
+            const QString runKey = GlyphOutlineCache::RunKey(raw, fontKey, pen);
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k) {
-                const Outlines &glyph = cache.Get(raw, fontKey, glyphs[k], pen);
+                auto glyph = cache.Get(raw, runKey, glyphs[k], pen);
                 const QPointF at = positions[k] + shift;
-                out.letters.addPath(glyph.letters.translated(at));
-                out.stroke.addPath(glyph.stroke.translated(at));
+                if (glyph->letters.points.empty() && glyph->stroke.points.empty())
+                    continue;
+                bounds |= glyph->bounds.translated(at);
+                out.pieces.emplace_back(std::move(glyph), at);
             }
         }
     }
-    out.stroke.setFillRule(Qt::WindingFill);
+    // The letters fill as one path of the default rule, odd-even.
+    out.lettersOddEven = true;
+    out.bounds = bounds;
     return true;
 }
 
@@ -332,16 +379,6 @@ Letters LettersOf(double pixelsPerMm, const CFontMenu &font, const QString &text
     return l;
 }
 
-// Appends the bits of a number as UTF-16 units: the key only has to tell
-// apart what paints differently, and this is far quicker than digits.
-template <class T> void AppendBits(QString &key, T value)
-{
-    static_assert(sizeof(T) % sizeof(char16_t) == 0);
-    char16_t units[sizeof(T) / sizeof(char16_t)];
-    std::memcpy(units, &value, sizeof(T));
-    key.append(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
-}
-
 QString TileKey(const Letters &l, const TextFont &tf)
 {
     const CFontMenu &f = l.font;
@@ -371,8 +408,13 @@ Outlines LetterOutlines(const Letters &l, const TextFont &tf)
     // stroke of the whole path.
     Outlines o;
     if (!l.Plain() || !GlyphLineOutlines(tf, l.text, l.pen, Glyphs(), o)) {
-        o.letters = Outline(tf, l.text, l.vertical, l.penWidth, l.style);
-        o.stroke = QPainterPathStroker(l.pen).createStroke(o.letters);
+        o = Outlines();
+        const QPainterPath letters = Outline(tf, l.text, l.vertical, l.penWidth, l.style);
+        auto flat = Flattened(letters, QPainterPathStroker(l.pen).createStroke(letters));
+        o.lettersOddEven = flat->letters.oddEven;
+        o.bounds = flat->bounds;
+        if (!letters.isEmpty())
+            o.pieces.emplace_back(std::move(flat), QPointF());
     }
     return o;
 }
@@ -450,8 +492,8 @@ Painted PaintLetters(const Letters &l, const TextFont &tf, const QRect &window, 
         out.chunkAt = chunks;
     } else {
         const double half = l.penWidth / 2;
-        const QRect whole = o.letters.isEmpty() ? QRect()
-                                                : o.letters.boundingRect()
+        const QRect whole = o.pieces.empty() ? QRect()
+                                             : o.bounds
                                                       .adjusted(-half, -half, half, half)
                                                       .toAlignedRect()
                                                       .adjusted(-1, -1, 1, 1);

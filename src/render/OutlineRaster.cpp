@@ -17,11 +17,10 @@ inline uint ByteMul(uint v, uint a)
     return (t + (t >> 8) + 0x80) >> 8;
 }
 
-// A point moved to the image and rounded to 1/64 pixel, the precision of
-// Qt's rasterizer input.
-inline QPointF Placed(QPointF p, QPointF origin)
+// A point in image pixels rounded to 1/64 pixel, the precision of Qt's
+// rasterizer input.
+inline QPointF Rounded(QPointF p)
 {
-    p = p / 2.0 - origin;
     return {std::round(p.x() * 64.0) / 64.0, std::round(p.y() * 64.0) / 64.0};
 }
 
@@ -33,19 +32,35 @@ OutlineRaster::OutlineRaster(QSize size)
 {
 }
 
-void OutlineRaster::AddPath(const QPainterPath &path, QPointF origin)
+FlatOutline::FlatOutline(const QPainterPath &path) : oddEven(path.fillRule() == Qt::OddEvenFill)
 {
-    m_oddEven = path.fillRule() == Qt::OddEvenFill;
     // Flattening at twice the size gives the tolerance of Qt's fill.
     for (const QPolygonF &polygon : path.toSubpathPolygons(QTransform::fromScale(2.0, 2.0))) {
         if (polygon.size() < 2)
             continue;
-        QPointF from = Placed(polygon.back(), origin);
-        for (const QPointF &p : polygon) {
-            const QPointF to = Placed(p, origin);
+        for (const QPointF &p : polygon)
+            points.push_back(p / 2.0);
+        ends.push_back(uint32_t(points.size()));
+    }
+}
+
+void OutlineRaster::AddPath(const QPainterPath &path, QPointF origin)
+{
+    Add(FlatOutline(path), QPointF(), origin);
+}
+
+void OutlineRaster::Add(const FlatOutline &outline, QPointF shift, QPointF origin)
+{
+    m_oddEven = outline.oddEven;
+    size_t start = 0;
+    for (const uint32_t end : outline.ends) {
+        QPointF from = Rounded(outline.points[end - 1] + shift - origin);
+        for (size_t i = start; i < end; ++i) {
+            const QPointF to = Rounded(outline.points[i] + shift - origin);
             AddLine(from, to);
             from = to;
         }
+        start = end;
     }
 }
 
