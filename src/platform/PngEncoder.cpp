@@ -5,10 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,7 +20,7 @@ constexpr int kLevel = 2;
 // Pieces smaller than this are not worth a thread.
 constexpr qint64 kMinPieceBytes = 256 * 1024;
 
-enum Filter : uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
+constexpr uint8_t Up = 2; // the row filter taking the byte above
 
 void PutBe32(QByteArray &out, quint32 v)
 {
@@ -55,58 +52,15 @@ void RgbRow(const uchar *line, int width, uint8_t *out)
     }
 }
 
-uint8_t PaethOf(int a, int b, int c)
+// Filters cur against prev, the row above (zeros for the first), into out:
+// the filter byte, then the row. Pictures of the map are flat areas and
+// lines, which repeat down their columns: against the row above they leave
+// mostly zeros, which compress best and quickest of the filters tried.
+void FilterRow(const uint8_t *prev, const uint8_t *cur, size_t n, uint8_t *out)
 {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    if (pa <= pb && pa <= pc)
-        return uint8_t(a);
-    return uint8_t(pb <= pc ? b : c);
-}
-
-// Sum of the filtered bytes read as signed: the usual measure of how well a
-// row will compress.
-unsigned Cost(const uint8_t *row, size_t n)
-{
-    unsigned sum = 0;
+    out[0] = Up;
     for (size_t i = 0; i < n; ++i)
-        sum += unsigned(std::abs(int(int8_t(row[i]))));
-    return sum;
-}
-
-// Filters cur (prev the row above, zeros for the first) into out: the
-// filter byte, then the row.
-void FilterRow(const uint8_t *prev, const uint8_t *cur, size_t n, uint8_t *out, std::array<std::vector<uint8_t>, 4> &scratch)
-{
-    constexpr size_t bpp = 3;
-    if (std::memcmp(prev, cur, n) == 0) {
-        out[0] = Up;
-        std::memset(out + 1, 0, n);
-        return;
-    }
-    uint8_t *sub = scratch[0].data(), *up = scratch[1].data(), *avg = scratch[2].data(), *paeth = scratch[3].data();
-    for (size_t i = 0; i < n; ++i) {
-        const int a = i >= bpp ? cur[i - bpp] : 0;
-        const int b = prev[i];
-        const int c = i >= bpp ? prev[i - bpp] : 0;
-        sub[i] = uint8_t(cur[i] - a);
-        up[i] = uint8_t(cur[i] - b);
-        avg[i] = uint8_t(cur[i] - ((a + b) >> 1));
-        paeth[i] = uint8_t(cur[i] - PaethOf(a, b, c));
-    }
-    const uint8_t *best = cur;
-    uint8_t kind = None;
-    unsigned bestCost = Cost(cur, n);
-    const uint8_t *const rows[4] = {sub, up, avg, paeth};
-    for (uint8_t k = 0; k < 4 && bestCost > 0; ++k) {
-        const unsigned cost = Cost(rows[k], n);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = rows[k];
-            kind = uint8_t(k + 1);
-        }
-    }
-    out[0] = kind;
-    std::memcpy(out + 1, best, n);
+        out[1 + i] = uint8_t(cur[i] - prev[i]);
 }
 
 // Rows [from, to) filtered and compressed as a raw deflate stream: the last
@@ -128,16 +82,13 @@ void Compress(const QImage &image, Piece &piece)
     const int width = image.width();
     const size_t n = size_t(width) * 3;
     std::vector<uint8_t> prev(n, 0), cur(n);
-    std::array<std::vector<uint8_t>, 4> scratch;
-    for (auto &s : scratch)
-        s.resize(n);
     std::vector<uint8_t> filtered((n + 1) * size_t(piece.to - piece.from));
     if (piece.from > 0)
         RgbRow(image.constScanLine(piece.from - 1), width, prev.data());
     uint8_t *out = filtered.data();
     for (int y = piece.from; y < piece.to; ++y) {
         RgbRow(image.constScanLine(y), width, cur.data());
-        FilterRow(prev.data(), cur.data(), n, out, scratch);
+        FilterRow(prev.data(), cur.data(), n, out);
         out += n + 1;
         std::swap(prev, cur);
     }

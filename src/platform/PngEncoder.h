@@ -4,10 +4,10 @@
 #include <QImage>
 
 // A quick lossless PNG writer for opaque 32-bit pictures (the exports of the
-// map). Each row gets the filter that leaves the smallest differences, and
-// the rows are compressed in as many pieces as there are threads, which then
-// join into one stream: a bigger file than the slowest settings would make,
-// in a fraction of the time, with the same pixels.
+// map). Each row is filtered against the row above, and the rows are
+// compressed in as many pieces as there are threads, which then join into
+// one stream: a bigger file than the slowest settings would make, in a
+// fraction of the time, with the same pixels.
 namespace PngEncoder {
 
 // Whether Encode takes pictures of this format.

@@ -17,11 +17,24 @@ inline uint ByteMul(uint v, uint a)
     return (t + (t >> 8) + 0x80) >> 8;
 }
 
+// std::round, halves away from zero, through an integer conversion: the
+// baseline instruction set has no rounding instruction and std::round is a
+// library call. Values of 2^52 and beyond are whole already, and not
+// numbers stay so.
+inline double RoundHalfAway(double v)
+{
+    if (!(std::abs(v) < 0x1p52))
+        return v;
+    const double whole = double(int64_t(v)); // towards zero
+    const double rest = v - whole;           // exact
+    return rest >= 0.5 ? whole + 1.0 : rest <= -0.5 ? whole - 1.0 : whole;
+}
+
 // A point in image pixels rounded to 1/64 pixel, the precision of Qt's
 // rasterizer input.
 inline QPointF Rounded(QPointF p)
 {
-    return {std::round(p.x() * 64.0) / 64.0, std::round(p.y() * 64.0) / 64.0};
+    return {RoundHalfAway(p.x() * 64.0) / 64.0, RoundHalfAway(p.y() * 64.0) / 64.0};
 }
 
 } // namespace
@@ -66,10 +79,16 @@ void OutlineRaster::Add(const FlatOutline &outline, QPointF shift, QPointF origi
 
 void OutlineRaster::AddLine(QPointF a, QPointF b)
 {
+    const double right = m_width;
+    // Most edges lie within the image's columns (and are finite, then).
+    if (a.x() >= 0.0 && a.x() <= right && b.x() >= 0.0 && b.x() <= right) {
+        if (std::isfinite(a.y()) && std::isfinite(b.y()) && a.y() != b.y() && (a.x() < right || b.x() < right))
+            AddInside(a, b);
+        return;
+    }
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()) ||
         a.y() == b.y())
         return;
-    const double right = m_width;
     if (a.x() >= right && b.x() >= right)
         return; // no pixel lies right of it
     // A piece beyond an image side goes in as its own part: a piece right of

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Flat areas, gradients, antialiased shapes and noise: every row filter has
-// rows it suits.
+// Flat areas, gradients, antialiased shapes and noise, over pieces that
+// start anywhere in them.
 QImage Picture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
