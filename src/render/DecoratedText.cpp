@@ -143,6 +143,16 @@ void Paint(QPainter &p, const QPainterPath &path, const QPen &pen, const QColor 
         p.fillPath(path, *fill);
 }
 
+// Appends the bits of a number as UTF-16 units: the key only has to tell
+// apart what paints differently, and this is far quicker than digits.
+template <class T> void AppendBits(QString &key, T value)
+{
+    static_assert(sizeof(T) % sizeof(char16_t) == 0);
+    char16_t units[sizeof(T) / sizeof(char16_t)];
+    std::memcpy(units, &value, sizeof(T));
+    key.append(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
+}
+
 // Letters and the area their outline pen covers, in the same coordinates,
 // flattened; and the bounds of the letters.
 struct FlatLetters
@@ -150,6 +160,8 @@ struct FlatLetters
     FlatOutline letters;
     FlatOutline stroke;
     QRectF bounds;
+    QRectF pointBounds; // of the points of both
+    QString key;        // of a kept glyph; empty for letters used once
 };
 
 // Letters as pieces (single glyphs, or all letters at once) moved into place.
@@ -161,6 +173,85 @@ struct Outlines
     QRectF bounds;
 };
 
+std::shared_ptr<FlatLetters> Flattened(const QPainterPath &letters, const QPainterPath &stroke)
+{
+    auto f = std::make_shared<FlatLetters>();
+    f->letters = FlatOutline(letters);
+    f->stroke = FlatOutline(stroke);
+    f->bounds = letters.boundingRect();
+    double left = qInf(), top = qInf(), right = -qInf(), bottom = -qInf();
+    for (const FlatOutline *outline : {&f->letters, &f->stroke})
+        for (const QPointF &p : outline->points) {
+            left = std::min(left, p.x()), right = std::max(right, p.x());
+            top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+        }
+    if (left <= right && top <= bottom)
+        f->pointBounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return f;
+}
+
+// The areas a kept glyph's outlines leave on a small grid, for one
+// fraction of a pixel of its position: labels repeat glyphs at the same
+// fractions, and adding the grid is far quicker than adding the edges.
+struct GlyphAreas
+{
+    GlyphAreas(QSize size, QPoint origin) : stroke(size), letters(size), origin(origin) {}
+    OutlineRaster stroke;
+    OutlineRaster letters;
+    QPoint origin; // of the grid, from the whole pixel of the position
+};
+
+constexpr qint64 kMaxAreaPixels = 256 * 256;
+
+using GlyphAreaCache = LruCache<QString, std::shared_ptr<const GlyphAreas>>;
+
+GlyphAreaCache &Areas()
+{
+    constexpr qint64 kMaxBytes = qint64(32) << 20;
+    thread_local GlyphAreaCache areas(kMaxBytes);
+    return areas;
+}
+
+// The grid of glyph at position at, whose whole pixel is whole; none for
+// letters that are not a kept glyph.
+std::shared_ptr<const GlyphAreas> AreasOf(const FlatLetters &glyph, QPointF at, QPoint &whole)
+{
+    if (glyph.key.isEmpty() || !(std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6) || glyph.pointBounds.isNull())
+        return nullptr;
+    whole = QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
+    const QPointF fraction = at - QPointF(whole);
+    QString key = glyph.key;
+    AppendBits(key, fraction.x());
+    AppendBits(key, fraction.y());
+    GlyphAreaCache &cache = Areas();
+    if (const auto *found = cache.Find(key))
+        return *found;
+    const QRectF b = glyph.pointBounds.translated(fraction);
+    const QPoint origin(int(std::floor(b.left())) - 1, int(std::floor(b.top())) - 1);
+    const QSize size(int(std::ceil(b.right())) - origin.x() + 1, int(std::ceil(b.bottom())) - origin.y() + 1);
+    if (qint64(size.width()) * size.height() > kMaxAreaPixels)
+        return nullptr; // big letters are not repeated enough to keep
+    auto areas = std::make_shared<GlyphAreas>(size, origin);
+    areas->stroke.Add(glyph.stroke, fraction, origin);
+    areas->letters.Add(glyph.letters, fraction, origin);
+    const qint64 bytes = 2 * qint64(size.width() + 2) * size.height() * qint64(sizeof(float)) + 256;
+    cache.Insert(key, areas, bytes); // more than the whole cache: used once
+    return areas;
+}
+
+// Adds the pen's outlines (or the letters) of every piece to raster, whose
+// top-left is at area's.
+void AddPieces(OutlineRaster &raster, const Outlines &o, const QRect &area, bool stroke)
+{
+    for (const auto &[piece, at] : o.pieces) {
+        QPoint whole;
+        if (const auto areas = AreasOf(*piece, at, whole))
+            if (raster.AddAreas(stroke ? areas->stroke : areas->letters, whole + areas->origin - area.topLeft()))
+                continue;
+        raster.Add(stroke ? piece->stroke : piece->letters, at, area.topLeft());
+    }
+}
+
 // The outlined letters on a transparent premultiplied image covering area
 // (in path coordinates): what Paint draws, to a level or two at the edges.
 QImage PaintedTile(const Outlines &o, const QRect &area, const QColor &outline, const QColor *fill)
@@ -168,42 +259,21 @@ QImage PaintedTile(const Outlines &o, const QRect &area, const QColor &outline, 
     QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     OutlineRaster raster(area.size());
-    for (const auto &[piece, at] : o.pieces)
-        raster.Add(piece->stroke, at, area.topLeft());
+    AddPieces(raster, o, area, true);
     raster.UseOddEven(false); // the pen's outlines are nonzero
     raster.Blend(tile, outline);
     if (fill) {
-        for (const auto &[piece, at] : o.pieces)
-            raster.Add(piece->letters, at, area.topLeft());
+        AddPieces(raster, o, area, false);
         raster.UseOddEven(o.lettersOddEven);
         raster.Blend(tile, *fill);
     }
     return tile;
 }
 
-std::shared_ptr<const FlatLetters> Flattened(const QPainterPath &letters, const QPainterPath &stroke)
-{
-    auto f = std::make_shared<FlatLetters>();
-    f->letters = FlatOutline(letters);
-    f->stroke = FlatOutline(stroke);
-    f->bounds = letters.boundingRect();
-    return f;
-}
-
 // The letter and pen outline of single glyphs at the origin. A stroke goes
 // round each closed figure of a path on its own, so the outline of a line
 // of text is its glyphs' outlines moved into place, and labels share most
 // of their glyphs: the pen's joins, costly to work out, are kept.
-// Appends the bits of a number as UTF-16 units: the key only has to tell
-// apart what paints differently, and this is far quicker than digits.
-template <class T> void AppendBits(QString &key, T value)
-{
-    static_assert(sizeof(T) % sizeof(char16_t) == 0);
-    char16_t units[sizeof(T) / sizeof(char16_t)];
-    std::memcpy(units, &value, sizeof(T));
-    key.append(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
-}
-
 // The glyphs are kept flattened, as filling them flattens them, so that
 // each label only moves their points into place.
 class GlyphOutlineCache
@@ -226,7 +296,9 @@ public:
         if (const auto *found = m_glyphs.Find(key))
             return *found;
         const QPainterPath letters = font.pathForGlyph(glyph);
-        auto flat = Flattened(letters, QPainterPathStroker(pen).createStroke(letters));
+        auto made = Flattened(letters, QPainterPathStroker(pen).createStroke(letters));
+        made->key = key;
+        std::shared_ptr<const FlatLetters> flat = std::move(made);
         const qint64 points = qint64(flat->letters.points.size() + flat->stroke.points.size()) + 1;
         m_glyphs.Insert(key, flat, points); // more than the whole cache: used once
         return flat;
@@ -692,6 +764,7 @@ void ForgetDecoratedTextTiles()
 {
     Tiles().Clear();
     Glyphs().Clear();
+    Areas().Clear();
     Ahead().clear();
 }
 

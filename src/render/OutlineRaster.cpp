@@ -77,6 +77,22 @@ void OutlineRaster::Add(const FlatOutline &outline, QPointF shift, QPointF origi
     }
 }
 
+bool OutlineRaster::AddAreas(const OutlineRaster &piece, QPoint at)
+{
+    // The piece's rows carry two columns past its right side, as these do.
+    if (at.x() < 0 || at.y() < 0 || qint64(at.x()) + piece.m_width > m_width ||
+        qint64(at.y()) + piece.m_height > m_height)
+        return false;
+    const size_t width = size_t(piece.m_width) + 2;
+    for (int y = 0; y < piece.m_height; ++y) {
+        const float *from = piece.m_area.data() + size_t(y) * width;
+        float *to = m_area.data() + size_t(at.y() + y) * size_t(m_width + 2) + size_t(at.x());
+        for (size_t x = 0; x < width; ++x)
+            to[x] += from[x];
+    }
+    return true;
+}
+
 void OutlineRaster::AddLine(QPointF a, QPointF b)
 {
     const double right = m_width;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointF>
 #include <QSize>
 
@@ -43,6 +44,12 @@ public:
     void Add(const FlatOutline &outline, QPointF shift, QPointF origin);
     // Fills what was added by the odd-even rule instead, or by nonzero.
     void UseOddEven(bool oddEven) { m_oddEven = oddEven; }
+    // Adds the signed areas that piece holds (outlines added to it, not yet
+    // blended) with its top-left on pixel at: what adding those outlines
+    // moved by at gives, to float rounding, as long as they lie within
+    // piece. False, adding nothing, when piece does not lie within this.
+    bool AddAreas(const OutlineRaster &piece, QPoint at);
+    QSize Size() const { return {m_width, m_height}; }
     // Blends colour over image (Format_ARGB32_Premultiplied, of the size
     // given) in proportion to the area covered, and starts a new fill.
     void Blend(QImage &image, const QColor &colour);
