@@ -253,19 +253,13 @@ private:
             bandMargin[size_t(c)] = int(std::min<int64_t>(reach, 1000000)) + 16;
         }
         m_objVisible.resize(size_t(m_unit.objs.size()));
-        m_objBounds.clear();
         for (int i = 0; i < m_unit.objs.size(); ++i) {
             const CLineObj &o = m_unit.objs[i];
             const double r = o.MObjDrawType == 1 && !o.MObjParam.empty() && std::isfinite(o.MObjParam[0])
                                  ? std::fabs(o.MObjParam[0])
                                  : 0.0;
             const int margin = bandMargin[size_t(o.MObjWide >= 0 && o.MObjWide <= 4 ? o.MObjWide : 2)];
-            const QRect bounds = DeviceBounds(m_ctx, o.MObjPnt, r, margin);
-            m_objVisible[size_t(i)] = bounds.intersects(view);
-            if (m_cfg.bandsInHalves) {
-                const int grow = std::max(bounds.width(), bounds.height());
-                m_objBounds.push_back(bounds.adjusted(-grow, -grow, grow, grow));
-            }
+            m_objVisible[size_t(i)] = DeviceBounds(m_ctx, o.MObjPnt, r, margin).intersects(view);
         }
         const int markMargin = DrawContext::TruncInt(12.0 * m_ctx.pixelsPerMm) + 24;
         m_lineVisible.resize(size_t(m_unit.lines.size()));
@@ -282,11 +276,6 @@ private:
     }
 
     bool objVisible(int i) const { return m_objVisible.empty() || m_objVisible[size_t(i)]; }
-    // Whether object i may draw into part of the picture (any, unless part is valid).
-    bool reaches(int i, const QRect &part) const
-    {
-        return !part.isValid() || m_objBounds.empty() || m_objBounds[size_t(i)].intersects(part);
-    }
     bool lineVisible(int i) const { return m_lineVisible.empty() || m_lineVisible[size_t(i)]; }
     // Whether the pass was cancelled.
     bool stopped() const { return m_cfg.progress && m_cfg.progress->Cancelled(); }
@@ -314,12 +303,11 @@ private:
     }
 
     // With two threads or more, a plain painter on an image gets a second
-    // painter over the same pixels for the lower half of the picture. Device
-    // pixels are the painter's own then, as the object bounds are.
+    // painter over the same pixels for the lower half of the picture.
     void prepareHalves()
     {
         if (WorkThreads() < 2 || !m_painter->device() || m_painter->device()->devType() != QInternal::Image ||
-            m_painter->hasClipping() || !m_painter->transform().isIdentity() || m_painter->opacity() != 1.0 ||
+            m_painter->hasClipping() || m_painter->transform().type() > QTransform::TxTranslate || m_painter->opacity() != 1.0 ||
             m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
             return;
         auto *image = static_cast<QImage *>(m_painter->device());
@@ -327,18 +315,16 @@ private:
             return;
         const int split = image->height() / 2;
         m_upper = QRect(0, 0, image->width(), split);
-        m_lowerRect = QRect(0, split, image->width(), image->height() - split);
         m_lowerImage = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(), image->format());
         m_lower = std::make_unique<QPainter>(&m_lowerImage);
         // The clip in device pixels, set before the transform.
-        m_lower->setClipRect(m_lowerRect);
+        m_lower->setClipRect(QRect(0, split, image->width(), image->height() - split));
+        m_lower->setTransform(m_painter->transform());
         m_lower->setRenderHints(m_painter->renderHints());
     }
 
-    // Draws the bands of objs (all passes, in order) on painter p; with
-    // part valid, only those that reach into it.
-    void drawBands(QPainter &p, std::span<const int> objs, const ColourModes &colours, bool mayStop,
-                   const QRect &part = QRect())
+    // Draws the bands of objs (all passes, in order) on painter p.
+    void drawBands(QPainter &p, std::span<const int> objs, const ColourModes &colours, bool mayStop)
     {
         struct KindPasses
         {
@@ -358,7 +344,7 @@ private:
                             return;
                         const CLineObj &o = m_unit.objs[i];
                         if (o.MObjType == kind.type && (o.MObjRittai != 0) == raised && objVisible(i) &&
-                            reaches(i, part) && m_admit.Obj(o))
+                            m_admit.Obj(o))
                             DrawLinearPass(p, m_ctx, o, m_plot, m_cfg, colours, pass);
                     }
     }
@@ -383,15 +369,18 @@ private:
         QThreadPool::globalInstance()->start([this, lower, objs, colours] {
             if (lower->taken.exchange(true))
                 return;
-            drawBands(*m_lower, objs, colours, false, m_lowerRect);
+            drawBands(*m_lower, objs, colours, false);
             lower->done.release();
         });
         m_painter->save();
+        const QTransform transform = m_painter->transform();
+        m_painter->resetTransform();
         m_painter->setClipRect(m_upper);
-        drawBands(*m_painter, objs, colours, true, m_upper);
+        m_painter->setTransform(transform);
+        drawBands(*m_painter, objs, colours, true);
         m_painter->restore();
         if (!lower->taken.exchange(true))
-            drawBands(*m_lower, objs, colours, true, m_lowerRect);
+            drawBands(*m_lower, objs, colours, true);
         else
             lower->done.acquire();
     }
@@ -469,12 +458,11 @@ private:
     Admission m_admit;
     Buckets m_objs, m_lines, m_texts, m_images, m_groups;
     std::vector<char> m_objVisible, m_lineVisible;
-    std::vector<QRect> m_objBounds; // device bounds of the bands, with the pictures in halves
     int m_placingGroup = -1;
     // Pictures lower than twice this are not split, nor pairs of fewer bands.
     static constexpr int kMinHalfRows = 64;
     static constexpr size_t kMinSplitObjects = 4;
-    QRect m_upper, m_lowerRect; // in device pixels
+    QRect m_upper;
     QImage m_lowerImage;
     std::unique_ptr<QPainter> m_lower;
 };
