@@ -59,7 +59,6 @@ void drawInto(QPainter &p, const ExportSource &src, const DrawContext &ctx, Outp
     cfg.printer = printer;
     cfg.placingPart = false;
     cfg.visible = visible;
-    cfg.bandsInHalves = true;
     DrawAll(p, ctx, src.unit, src.plot, nullptr, cfg);
 }
 

@@ -5,21 +5,15 @@
 #include "model/VokSelection.h"
 #include "model/VokUnit.h"
 #include "platform/TaskProgress.h"
-#include "platform/WorkThreads.h"
 #include "render/BandMetrics.h"
 #include "render/DecoratedText.h"
 #include "render/DimensionLine.h"
 #include "render/ObjectRenderers.h"
 
-#include <QImage>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -193,9 +187,6 @@ public:
     void Run(QPainter &p, LayerSpan span)
     {
         m_painter = &p;
-        m_lower.reset();
-        if (m_cfg.bandsInHalves)
-            prepareHalves();
         const CLayer &layers = m_plot.Layers;
         const int64_t total = int64_t(m_unit.objs.size()) + m_unit.lines.size() + m_unit.texts.size() +
                               m_unit.images.size();
@@ -302,30 +293,11 @@ private:
         }
     }
 
-    // With two threads or more, a plain painter on an image gets a second
-    // painter over the same pixels for the lower half of the picture.
-    void prepareHalves()
+    void drawLinear(int pair, const ColourModes &colours)
     {
-        if (WorkThreads() < 2 || !m_painter->device() || m_painter->device()->devType() != QInternal::Image ||
-            m_painter->hasClipping() || m_painter->transform().type() > QTransform::TxTranslate || m_painter->opacity() != 1.0 ||
-            m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        const std::span<const int> objs = m_objs.At(pair);
+        if (objs.empty())
             return;
-        auto *image = static_cast<QImage *>(m_painter->device());
-        if (image->height() < 2 * kMinHalfRows || image->isNull())
-            return;
-        const int split = image->height() / 2;
-        m_upper = QRect(0, 0, image->width(), split);
-        m_lowerImage = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(), image->format());
-        m_lower = std::make_unique<QPainter>(&m_lowerImage);
-        // The clip in device pixels, set before the transform.
-        m_lower->setClipRect(QRect(0, split, image->width(), image->height() - split));
-        m_lower->setTransform(m_painter->transform());
-        m_lower->setRenderHints(m_painter->renderHints());
-    }
-
-    // Draws the bands of objs (all passes, in order) on painter p.
-    void drawBands(QPainter &p, std::span<const int> objs, const ColourModes &colours, bool mayStop)
-    {
         struct KindPasses
         {
             int type;
@@ -340,49 +312,13 @@ private:
             for (const KindPasses &kind : order)
                 for (const LinearPass pass : kind.passes)
                     for (int i : objs) {
-                        if (mayStop && stopped())
+                        if (stopped())
                             return;
                         const CLineObj &o = m_unit.objs[i];
                         if (o.MObjType == kind.type && (o.MObjRittai != 0) == raised && objVisible(i) &&
                             m_admit.Obj(o))
-                            DrawLinearPass(p, m_ctx, o, m_plot, m_cfg, colours, pass);
+                            DrawLinearPass(*m_painter, m_ctx, o, m_plot, m_cfg, colours, pass);
                     }
-    }
-
-    void drawLinear(int pair, const ColourModes &colours)
-    {
-        const std::span<const int> objs = m_objs.At(pair);
-        if (objs.empty())
-            return;
-        if (!m_lower || objs.size() < kMinSplitObjects) {
-            drawBands(*m_painter, objs, colours, true);
-            return;
-        }
-        // The lower half goes to a helper; whichever half is still untaken
-        // when this thread has drawn the upper one, it draws itself.
-        struct Lower
-        {
-            std::atomic<bool> taken{false};
-            QSemaphore done;
-        };
-        auto lower = std::make_shared<Lower>();
-        QThreadPool::globalInstance()->start([this, lower, objs, colours] {
-            if (lower->taken.exchange(true))
-                return;
-            drawBands(*m_lower, objs, colours, false);
-            lower->done.release();
-        });
-        m_painter->save();
-        const QTransform transform = m_painter->transform();
-        m_painter->resetTransform();
-        m_painter->setClipRect(m_upper);
-        m_painter->setTransform(transform);
-        drawBands(*m_painter, objs, colours, true);
-        m_painter->restore();
-        if (!lower->taken.exchange(true))
-            drawBands(*m_lower, objs, colours, true);
-        else
-            lower->done.acquire();
     }
 
     // Hands the decorated texts among texts[from, from + kAheadTexts) to
@@ -459,12 +395,6 @@ private:
     Buckets m_objs, m_lines, m_texts, m_images, m_groups;
     std::vector<char> m_objVisible, m_lineVisible;
     int m_placingGroup = -1;
-    // Pictures lower than twice this are not split, nor pairs of fewer bands.
-    static constexpr int kMinHalfRows = 64;
-    static constexpr size_t kMinSplitObjects = 4;
-    QRect m_upper;
-    QImage m_lowerImage;
-    std::unique_ptr<QPainter> m_lower;
 };
 
 void Mark(QPainter &p, QPoint at, int size, const QColor &colour)

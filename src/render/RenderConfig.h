@@ -23,9 +23,6 @@ struct RenderConfig
     // device origin, or on the screen the scrolled drawing's top left, so
     // that patterns move with the drawing.
     QPoint patternOrigin;
-    // Bands may be drawn on two threads at once, the picture's upper and
-    // lower halves apart (raster pictures of an export).
-    bool bandsInHalves = false;
 
     // Application settings (section QV_T_UTILITY unless noted).
     bool imagesBelow = false;        // app_gazousita: images under everything else
