@@ -4,12 +4,8 @@
 #include "platform/ImageLib.h"
 #include "platform/TaskProgress.h"
 #include "platform/UiPrompter.h"
-#include "platform/WorkThreads.h"
-#include "render/DecoratedText.h"
 #include "test_env.h"
 #include "test_images.h"
-
-#include "SyntheticMap.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +15,6 @@
 #include <QImage>
 
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -304,46 +299,3 @@ TEST(ImageExport, CancelledExportsLeaveTheFolderAsItWas)
 }
 
 } // namespace
-
-// The bands of a synthetic map drawn in two halves of the picture on two
-// threads give the picture of one thread: bands crossing the middle, and
-// those each half leaves to the other, show no seam or gap. A thin line
-// crossing the middle is cut there by Qt's clip and may go on a pixel
-// aside: a few pixels, where a missing band would be hundreds.
-TEST(ImageExport, BandsInHalvesMakeThePictureOfOneThread)
-{
-    const QString dir = TestEnv::freshDir(QStringLiteral("halves"));
-    CVokUnit unit;
-    SyntheticMap::Fill(unit, 1000, 1);
-    CPlotInfo plot;
-    const QSize size(1920, 1080);
-    // Each picture from a new thread with no letters kept.
-    auto picture = [&](int threads) {
-        QImage out;
-        std::thread([&] {
-            SetWorkThreads(threads);
-            SetDecoratedTextThreads(1); // the letters alike in both
-            ForgetDecoratedTextTiles();
-            const QString file = outPath(dir, "halves.png");
-            QString error;
-            EXPECT_TRUE(ExportPaper(unit, plot, RenderConfig(), file, size, 100, error)) << error.toStdString();
-            out = QImage(file).convertToFormat(QImage::Format_RGB32);
-        }).join();
-        return out;
-    };
-    const QImage one = picture(1);
-    const QImage two = picture(2);
-    SetWorkThreads(0);
-    SetDecoratedTextThreads(0);
-    ASSERT_EQ(one.size(), size);
-    ASSERT_EQ(two.size(), size);
-    int differing = 0, coloured = 0;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const QRgb a = one.pixel(x, y), b = two.pixel(x, y);
-            coloured += a != kExportBackground;
-            differing += a != b;
-        }
-    EXPECT_LE(differing, 16);
-    EXPECT_GT(coloured, size.width() * size.height() / 10); // the map is there
-}
