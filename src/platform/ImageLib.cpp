@@ -1,5 +1,7 @@
 #include "platform/ImageLib.h"
 
+#include "platform/PngEncoder.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -475,6 +477,12 @@ bool SaveJpeg(const QString &path, const QImage &image, int quality)
 
 bool SavePng(const QString &path, const QImage &image)
 {
+    // Opaque pictures (exports of the map) go through the quicker writer.
+    if (PngEncoder::Supports(image.format())) {
+        const QByteArray png = PngEncoder::Encode(image);
+        if (!png.isEmpty())
+            return writeWhole(path, png);
+    }
     return saveWithQt(path, image, "png");
 }
 

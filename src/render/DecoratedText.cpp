@@ -143,12 +143,114 @@ void Paint(QPainter &p, const QPainterPath &path, const QPen &pen, const QColor 
         p.fillPath(path, *fill);
 }
 
-// Letters and the area their outline pen covers, in the same coordinates.
+// Appends the bits of a number as UTF-16 units: the key only has to tell
+// apart what paints differently, and this is far quicker than digits.
+template <class T> void AppendBits(QString &key, T value)
+{
+    static_assert(sizeof(T) % sizeof(char16_t) == 0);
+    char16_t units[sizeof(T) / sizeof(char16_t)];
+    std::memcpy(units, &value, sizeof(T));
+    key.append(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
+}
+
+// Letters and the area their outline pen covers, in the same coordinates,
+// flattened; and the bounds of the letters.
+struct FlatLetters
+{
+    FlatOutline letters;
+    FlatOutline stroke;
+    QRectF bounds;
+    QRectF pointBounds; // of the points of both
+    QString key;        // of a kept glyph; empty for letters used once
+};
+
+// Letters as pieces (single glyphs, or all letters at once) moved into place.
 struct Outlines
 {
-    QPainterPath letters;
-    QPainterPath stroke;
+    std::vector<std::pair<std::shared_ptr<const FlatLetters>, QPointF>> pieces;
+    // Of all the letters; the glyphs' own fill rule is not what fills them.
+    bool lettersOddEven = true;
+    QRectF bounds;
 };
+
+std::shared_ptr<FlatLetters> Flattened(const QPainterPath &letters, const QPainterPath &stroke)
+{
+    auto f = std::make_shared<FlatLetters>();
+    f->letters = FlatOutline(letters);
+    f->stroke = FlatOutline(stroke);
+    f->bounds = letters.boundingRect();
+    double left = qInf(), top = qInf(), right = -qInf(), bottom = -qInf();
+    for (const FlatOutline *outline : {&f->letters, &f->stroke})
+        for (const QPointF &p : outline->points) {
+            left = std::min(left, p.x()), right = std::max(right, p.x());
+            top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+        }
+    if (left <= right && top <= bottom)
+        f->pointBounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return f;
+}
+
+// The areas a kept glyph's outlines leave on a small grid, for one
+// fraction of a pixel of its position: labels repeat glyphs at the same
+// fractions, and adding the grid is far quicker than adding the edges.
+struct GlyphAreas
+{
+    GlyphAreas(QSize size, QPoint origin) : stroke(size), letters(size), origin(origin) {}
+    OutlineRaster stroke;
+    OutlineRaster letters;
+    QPoint origin; // of the grid, from the whole pixel of the position
+};
+
+constexpr qint64 kMaxAreaPixels = 256 * 256;
+
+using GlyphAreaCache = LruCache<QString, std::shared_ptr<const GlyphAreas>>;
+
+GlyphAreaCache &Areas()
+{
+    constexpr qint64 kMaxBytes = qint64(32) << 20;
+    thread_local GlyphAreaCache areas(kMaxBytes);
+    return areas;
+}
+
+// The grid of glyph at position at, whose whole pixel is whole; none for
+// letters that are not a kept glyph.
+std::shared_ptr<const GlyphAreas> AreasOf(const FlatLetters &glyph, QPointF at, QPoint &whole)
+{
+    if (glyph.key.isEmpty() || !(std::abs(at.x()) < 1e6 && std::abs(at.y()) < 1e6) || glyph.pointBounds.isNull())
+        return nullptr;
+    whole = QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
+    const QPointF fraction = at - QPointF(whole);
+    QString key = glyph.key;
+    AppendBits(key, fraction.x());
+    AppendBits(key, fraction.y());
+    GlyphAreaCache &cache = Areas();
+    if (const auto *found = cache.Find(key))
+        return *found;
+    const QRectF b = glyph.pointBounds.translated(fraction);
+    const QPoint origin(int(std::floor(b.left())) - 1, int(std::floor(b.top())) - 1);
+    const QSize size(int(std::ceil(b.right())) - origin.x() + 1, int(std::ceil(b.bottom())) - origin.y() + 1);
+    if (qint64(size.width()) * size.height() > kMaxAreaPixels)
+        return nullptr; // big letters are not repeated enough to keep
+    auto areas = std::make_shared<GlyphAreas>(size, origin);
+    areas->stroke.Add(glyph.stroke, fraction, origin);
+    areas->letters.Add(glyph.letters, fraction, origin);
+    const qint64 bytes = 2 * qint64(size.width() + 2) * size.height() * qint64(sizeof(float)) + 256;
+    cache.Insert(key, areas, bytes); // more than the whole cache: used once
+    return areas;
+}
+
+// Adds the pen's outlines (or the letters) of every piece to raster, whose
+// top-left is at area's.
+void AddPieces(OutlineRaster &raster, const Outlines &o, const QRect &area, bool stroke)
+{
+    for (const auto &[piece, at] : o.pieces) {
+        QPoint whole;
+        if (const auto areas = AreasOf(*piece, at, whole))
+            if (raster.AddAreas(stroke ? areas->stroke : areas->letters, whole + areas->origin - area.topLeft()))
+                continue;
+        raster.Add(stroke ? piece->stroke : piece->letters, at, area.topLeft());
+    }
+}
 
 // The outlined letters on a transparent premultiplied image covering area
 // (in path coordinates): what Paint draws, to a level or two at the edges.
@@ -157,10 +259,12 @@ QImage PaintedTile(const Outlines &o, const QRect &area, const QColor &outline, 
     QImage tile(area.size(), QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     OutlineRaster raster(area.size());
-    raster.AddPath(o.stroke, area.topLeft());
+    AddPieces(raster, o, area, true);
+    raster.UseOddEven(false); // the pen's outlines are nonzero
     raster.Blend(tile, outline);
     if (fill) {
-        raster.AddPath(o.letters, area.topLeft());
+        AddPieces(raster, o, area, false);
+        raster.UseOddEven(o.lettersOddEven);
         raster.Blend(tile, *fill);
     }
     return tile;
@@ -170,32 +274,41 @@ QImage PaintedTile(const Outlines &o, const QRect &area, const QColor &outline, 
 // round each closed figure of a path on its own, so the outline of a line
 // of text is its glyphs' outlines moved into place, and labels share most
 // of their glyphs: the pen's joins, costly to work out, are kept.
+// The glyphs are kept flattened, as filling them flattens them, so that
+// each label only moves their points into place.
 class GlyphOutlineCache
 {
 public:
-    const Outlines &Get(const QRawFont &font, const QString &fontKey, quint32 glyph, const QPen &pen)
+    // The part of the key that the glyphs of one run share.
+    static QString RunKey(const QRawFont &font, const QString &fontKey, const QPen &pen)
     {
-        const QString key = fontKey + QChar(0x1F) + font.familyName() + QChar(0x1F) + font.styleName() +
-                            QChar(0x1F) + QString::number(font.pixelSize(), 'g', 17) + QChar(0x1F) +
-                            QString::number(glyph) + QChar(0x1F) + QString::number(pen.widthF(), 'g', 17);
-        if (const Outlines *found = m_glyphs.Find(key))
+        QString key = fontKey + QChar(0x1F) + font.familyName() + QChar(0x1F) + font.styleName() + QChar(0x1F);
+        AppendBits(key, font.pixelSize());
+        AppendBits(key, pen.widthF());
+        return key;
+    }
+
+    std::shared_ptr<const FlatLetters> Get(const QRawFont &font, const QString &runKey, quint32 glyph,
+                                           const QPen &pen)
+    {
+        QString key = runKey;
+        AppendBits(key, glyph);
+        if (const auto *found = m_glyphs.Find(key))
             return *found;
-        Outlines o;
-        o.letters = font.pathForGlyph(glyph);
-        o.stroke = QPainterPathStroker(pen).createStroke(o.letters);
-        const qint64 elements = o.letters.elementCount() + o.stroke.elementCount() + 1;
-        if (const Outlines *kept = m_glyphs.Insert(key, o, elements))
-            return *kept;
-        m_huge = std::move(o); // more than the whole cache: used once
-        return m_huge;
+        const QPainterPath letters = font.pathForGlyph(glyph);
+        auto made = Flattened(letters, QPainterPathStroker(pen).createStroke(letters));
+        made->key = key;
+        std::shared_ptr<const FlatLetters> flat = std::move(made);
+        const qint64 points = qint64(flat->letters.points.size() + flat->stroke.points.size()) + 1;
+        m_glyphs.Insert(key, flat, points); // more than the whole cache: used once
+        return flat;
     }
 
     void Clear() { m_glyphs.Clear(); }
 
 private:
-    static constexpr qint64 kMaxElements = 1 << 20; // of 24 bytes each
-    LruCache<QString, Outlines> m_glyphs{kMaxElements};
-    Outlines m_huge;
+    static constexpr qint64 kMaxPoints = 1 << 21; // of 16 bytes each
+    LruCache<QString, std::shared_ptr<const FlatLetters>> m_glyphs{kMaxPoints};
 };
 
 GlyphOutlineCache &Glyphs()
@@ -217,6 +330,7 @@ bool GlyphLineOutlines(const TextFont &tf, const QString &text, const QPen &pen,
         return false;
     const QString fontKey = font.key();
     const QFontMetricsF fm(font);
+    QRectF bounds;
     const QStringList lines = TextMetrics::Lines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].isEmpty())
@@ -231,17 +345,22 @@ bool GlyphLineOutlines(const TextFont &tf, const QString &text, const QPen &pen,
         const QPointF shift(0, double(i) * fm.lineSpacing() + fm.ascent() - line.y() - line.ascent());
         for (const QGlyphRun &run : layout.glyphRuns()) {
             const QRawFont raw = run.rawFont();
+            const QString runKey = GlyphOutlineCache::RunKey(raw, fontKey, pen);
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k) {
-                const Outlines &glyph = cache.Get(raw, fontKey, glyphs[k], pen);
+                auto glyph = cache.Get(raw, runKey, glyphs[k], pen);
                 const QPointF at = positions[k] + shift;
-                out.letters.addPath(glyph.letters.translated(at));
-                out.stroke.addPath(glyph.stroke.translated(at));
+                if (glyph->letters.points.empty() && glyph->stroke.points.empty())
+                    continue;
+                bounds |= glyph->bounds.translated(at);
+                out.pieces.emplace_back(std::move(glyph), at);
             }
         }
     }
-    out.stroke.setFillRule(Qt::WindingFill);
+    // The letters fill as one path of the default rule, odd-even.
+    out.lettersOddEven = true;
+    out.bounds = bounds;
     return true;
 }
 
@@ -332,16 +451,6 @@ Letters LettersOf(double pixelsPerMm, const CFontMenu &font, const QString &text
     return l;
 }
 
-// Appends the bits of a number as UTF-16 units: the key only has to tell
-// apart what paints differently, and this is far quicker than digits.
-template <class T> void AppendBits(QString &key, T value)
-{
-    static_assert(sizeof(T) % sizeof(char16_t) == 0);
-    char16_t units[sizeof(T) / sizeof(char16_t)];
-    std::memcpy(units, &value, sizeof(T));
-    key.append(reinterpret_cast<const QChar *>(units), qsizetype(std::size(units)));
-}
-
 QString TileKey(const Letters &l, const TextFont &tf)
 {
     const CFontMenu &f = l.font;
@@ -371,8 +480,13 @@ Outlines LetterOutlines(const Letters &l, const TextFont &tf)
     // stroke of the whole path.
     Outlines o;
     if (!l.Plain() || !GlyphLineOutlines(tf, l.text, l.pen, Glyphs(), o)) {
-        o.letters = Outline(tf, l.text, l.vertical, l.penWidth, l.style);
-        o.stroke = QPainterPathStroker(l.pen).createStroke(o.letters);
+        o = Outlines();
+        const QPainterPath letters = Outline(tf, l.text, l.vertical, l.penWidth, l.style);
+        auto flat = Flattened(letters, QPainterPathStroker(l.pen).createStroke(letters));
+        o.lettersOddEven = flat->letters.oddEven;
+        o.bounds = flat->bounds;
+        if (!letters.isEmpty())
+            o.pieces.emplace_back(std::move(flat), QPointF());
     }
     return o;
 }
@@ -450,8 +564,8 @@ Painted PaintLetters(const Letters &l, const TextFont &tf, const QRect &window, 
         out.chunkAt = chunks;
     } else {
         const double half = l.penWidth / 2;
-        const QRect whole = o.letters.isEmpty() ? QRect()
-                                                : o.letters.boundingRect()
+        const QRect whole = o.pieces.empty() ? QRect()
+                                             : o.bounds
                                                       .adjusted(-half, -half, half, half)
                                                       .toAlignedRect()
                                                       .adjusted(-1, -1, 1, 1);
@@ -650,6 +764,7 @@ void ForgetDecoratedTextTiles()
 {
     Tiles().Clear();
     Glyphs().Clear();
+    Areas().Clear();
     Ahead().clear();
 }
 

@@ -17,12 +17,24 @@ inline uint ByteMul(uint v, uint a)
     return (t + (t >> 8) + 0x80) >> 8;
 }
 
-// A point moved to the image and rounded to 1/64 pixel, the precision of
-// Qt's rasterizer input.
-inline QPointF Placed(QPointF p, QPointF origin)
+// std::round, halves away from zero, through an integer conversion: the
+// baseline instruction set has no rounding instruction and std::round is a
+// library call. Values of 2^52 and beyond are whole already, and not
+// numbers stay so.
+inline double RoundHalfAway(double v)
 {
-    p = p / 2.0 - origin;
-    return {std::round(p.x() * 64.0) / 64.0, std::round(p.y() * 64.0) / 64.0};
+    if (!(std::abs(v) < 0x1p52))
+        return v;
+    const double whole = double(int64_t(v)); // towards zero
+    const double rest = v - whole;           // exact
+    return rest >= 0.5 ? whole + 1.0 : rest <= -0.5 ? whole - 1.0 : whole;
+}
+
+// A point in image pixels rounded to 1/64 pixel, the precision of Qt's
+// rasterizer input.
+inline QPointF Rounded(QPointF p)
+{
+    return {RoundHalfAway(p.x() * 64.0) / 64.0, RoundHalfAway(p.y() * 64.0) / 64.0};
 }
 
 } // namespace
@@ -33,28 +45,66 @@ OutlineRaster::OutlineRaster(QSize size)
 {
 }
 
-void OutlineRaster::AddPath(const QPainterPath &path, QPointF origin)
+FlatOutline::FlatOutline(const QPainterPath &path) : oddEven(path.fillRule() == Qt::OddEvenFill)
 {
-    m_oddEven = path.fillRule() == Qt::OddEvenFill;
     // Flattening at twice the size gives the tolerance of Qt's fill.
     for (const QPolygonF &polygon : path.toSubpathPolygons(QTransform::fromScale(2.0, 2.0))) {
         if (polygon.size() < 2)
             continue;
-        QPointF from = Placed(polygon.back(), origin);
-        for (const QPointF &p : polygon) {
-            const QPointF to = Placed(p, origin);
+        for (const QPointF &p : polygon)
+            points.push_back(p / 2.0);
+        ends.push_back(uint32_t(points.size()));
+    }
+}
+
+void OutlineRaster::AddPath(const QPainterPath &path, QPointF origin)
+{
+    Add(FlatOutline(path), QPointF(), origin);
+}
+
+void OutlineRaster::Add(const FlatOutline &outline, QPointF shift, QPointF origin)
+{
+    m_oddEven = outline.oddEven;
+    size_t start = 0;
+    for (const uint32_t end : outline.ends) {
+        QPointF from = Rounded(outline.points[end - 1] + shift - origin);
+        for (size_t i = start; i < end; ++i) {
+            const QPointF to = Rounded(outline.points[i] + shift - origin);
             AddLine(from, to);
             from = to;
         }
+        start = end;
     }
+}
+
+bool OutlineRaster::AddAreas(const OutlineRaster &piece, QPoint at)
+{
+    // The piece's rows carry two columns past its right side, as these do.
+    if (at.x() < 0 || at.y() < 0 || qint64(at.x()) + piece.m_width > m_width ||
+        qint64(at.y()) + piece.m_height > m_height)
+        return false;
+    const size_t width = size_t(piece.m_width) + 2;
+    for (int y = 0; y < piece.m_height; ++y) {
+        const float *from = piece.m_area.data() + size_t(y) * width;
+        float *to = m_area.data() + size_t(at.y() + y) * size_t(m_width + 2) + size_t(at.x());
+        for (size_t x = 0; x < width; ++x)
+            to[x] += from[x];
+    }
+    return true;
 }
 
 void OutlineRaster::AddLine(QPointF a, QPointF b)
 {
+    const double right = m_width;
+    // Most edges lie within the image's columns (and are finite, then).
+    if (a.x() >= 0.0 && a.x() <= right && b.x() >= 0.0 && b.x() <= right) {
+        if (std::isfinite(a.y()) && std::isfinite(b.y()) && a.y() != b.y() && (a.x() < right || b.x() < right))
+            AddInside(a, b);
+        return;
+    }
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()) ||
         a.y() == b.y())
         return;
-    const double right = m_width;
     if (a.x() >= right && b.x() >= right)
         return; // no pixel lies right of it
     // A piece beyond an image side goes in as its own part: a piece right of

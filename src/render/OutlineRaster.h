@@ -1,13 +1,27 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointF>
 #include <QSize>
 
+#include <cstdint>
 #include <vector>
 
 class QColor;
 class QImage;
 class QPainterPath;
+
+// Closed outlines flattened into polygons as Qt's fill flattens curves,
+// kept to be filled again at other places (the glyphs of labels).
+struct FlatOutline
+{
+    FlatOutline() = default;
+    explicit FlatOutline(const QPainterPath &path);
+
+    bool oddEven = false;
+    std::vector<QPointF> points;
+    std::vector<uint32_t> ends; // one past the last point of each polygon
+};
 
 // Antialiased fills of closed outlines into a
 // premultiplied image, for outlines that pile many edges onto the same rows
@@ -25,6 +39,17 @@ public:
     // corner of the image, to be filled by its fill rule. Curves are
     // flattened as finely as Qt's fill does.
     void AddPath(const QPainterPath &path, QPointF origin);
+    // Adds a flattened outline moved by shift, as AddPath adds the path it
+    // was made of moved by shift. The last outline added sets the fill rule.
+    void Add(const FlatOutline &outline, QPointF shift, QPointF origin);
+    // Fills what was added by the odd-even rule instead, or by nonzero.
+    void UseOddEven(bool oddEven) { m_oddEven = oddEven; }
+    // Adds the signed areas that piece holds (outlines added to it, not yet
+    // blended) with its top-left on pixel at: what adding those outlines
+    // moved by at gives, to float rounding, as long as they lie within
+    // piece. False, adding nothing, when piece does not lie within this.
+    bool AddAreas(const OutlineRaster &piece, QPoint at);
+    QSize Size() const { return {m_width, m_height}; }
     // Blends colour over image (Format_ARGB32_Premultiplied, of the size
     // given) in proportion to the area covered, and starts a new fill.
     void Blend(QImage &image, const QColor &colour);

@@ -139,3 +139,52 @@ TEST(OutlineRaster, HugeAndNonFiniteCoordinates)
     empty.Blend(none, Qt::red);
     EXPECT_TRUE(none.isNull());
 }
+
+// A flattened outline added as a grid of areas at a whole pixel gives what
+// adding its edges there gives (float sums in another order: a level at
+// most, and nearly all pixels the same), for outlines moved by fractions of
+// a pixel; a grid reaching past the image adds nothing.
+TEST(OutlineRaster, GridOfAreasMatchesTheEdges)
+{
+    QPainterPath glyph; // curves, a hole and a crossing, as letters have
+    glyph.addEllipse(QPointF(9.3, 8.1), 7.6, 6.2);
+    glyph.addEllipse(QPointF(9.3, 8.1), 3.1, 2.4);
+    glyph.moveTo(1.2, 15.7);
+    glyph.lineTo(17.9, 0.4);
+    glyph.lineTo(16.1, 15.2);
+    glyph.closeSubpath();
+    const QPen pen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const FlatOutline outlines[] = {FlatOutline(glyph), FlatOutline(QPainterPathStroker(pen).createStroke(glyph))};
+    const QSize size(40, 30);
+    for (const FlatOutline &outline : outlines) {
+        for (const QPointF at : {QPointF(5, 6), QPointF(7.25, 3.5), QPointF(11.703125, 8.140625), QPointF(4.9, 5.37)}) {
+            SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+            const QPoint whole(int(std::floor(at.x())), int(std::floor(at.y())));
+            const QPointF fraction = at - QPointF(whole);
+            // The grid's origin leaves a pixel round the outline, as the tiles of letters do.
+            const QPoint origin(-3, -3);
+            OutlineRaster piece(QSize(26, 24));
+            piece.Add(outline, fraction, origin);
+
+            QImage direct = Transparent(size), grid = Transparent(size);
+            OutlineRaster a(size), b(size);
+            a.Add(outline, at, QPointF());
+            a.Blend(direct, QColor(30, 90, 200));
+            ASSERT_TRUE(b.AddAreas(piece, whole + origin));
+            b.UseOddEven(outline.oddEven);
+            b.Blend(grid, QColor(30, 90, 200));
+            EXPECT_LE(Worst(direct, grid), 1);
+            EXPECT_GT(Worst(direct, Transparent(size)), 100);
+            int differing = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    differing += direct.pixel(x, y) != grid.pixel(x, y);
+            EXPECT_LE(differing, 3);
+        }
+    }
+    OutlineRaster piece(QSize(26, 24)), small(QSize(30, 30));
+    piece.Add(outlines[0], QPointF(), QPointF(-3, -3));
+    EXPECT_FALSE(small.AddAreas(piece, QPoint(5, 0)));  // past the right side
+    EXPECT_FALSE(small.AddAreas(piece, QPoint(0, -1))); // above the top
+    EXPECT_TRUE(small.AddAreas(piece, QPoint(4, 6)));
+}
