@@ -1,6 +1,7 @@
 #include "output/SnappingPaintDevice.h"
 #include "pdf_tools.h"
 #include "test_env.h"
+#include "test_images.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
-#include <cstdlib>
 #include <utility>
 
 namespace
@@ -101,19 +101,6 @@ QByteArray PageContent(const QString &path)
     return all;
 }
 
-int Differing(const QImage &a, const QImage &b, int tolerance)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++n;
-        }
-    return n;
-}
-
 } // namespace
 
 TEST(SnappingPaintDevice, WritesShortCoordinatesAndThePictureOfTheWriterItself)
@@ -168,5 +155,5 @@ TEST(SnappingPaintDevice, WritesShortCoordinatesAndThePictureOfTheWriterItself)
     EXPECT_GT(blue, 2000);
     EXPECT_GT(dark, 200);
     // At most a pixel's smoothing at some edges differs.
-    EXPECT_LT(Differing(got, want, 64), got.width() * got.height() / 200);
+    EXPECT_LT(TestImages::differing(got, want, 64), got.width() * got.height() / 200);
 }

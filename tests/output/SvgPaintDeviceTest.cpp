@@ -12,7 +12,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 namespace
@@ -73,19 +72,6 @@ QImage Rendered(const QString &svg, const QString &png)
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
-int Differing(const QImage &a, const QImage &b, int tolerance)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++n;
-        }
-    return n;
-}
-
 } // namespace
 
 TEST(SvgPaintDevice, DrawsWhatARasterDrawsAndMergesOnlyWhereThatIsSafe)
@@ -121,9 +107,9 @@ TEST(SvgPaintDevice, DrawsWhatARasterDrawsAndMergesOnlyWhereThatIsSafe)
         GTEST_SKIP() << "librsvg's rsvg-convert is not available";
     ASSERT_EQ(drawn.size(), kSize);
     // Edges are smoothed a little differently; everything else agrees.
-    EXPECT_LT(Differing(drawn, expected, 48), kSize.width() * kSize.height() / 50);
+    EXPECT_LT(TestImages::differing(drawn, expected, 48), kSize.width() * kSize.height() / 50);
     // Where two translucent squares overlap they blend twice.
-    EXPECT_EQ(Differing(drawn.copy(215, 40, 20, 20), expected.copy(215, 40, 20, 20), 4), 0);
+    EXPECT_EQ(TestImages::differing(drawn.copy(215, 40, 20, 20), expected.copy(215, 40, 20, 20), 4), 0);
     EXPECT_LT(qGreen(drawn.pixel(225, 50)) + 20, qGreen(drawn.pixel(195, 50)));
 }
 

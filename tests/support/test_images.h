@@ -21,5 +21,8 @@ bool convert(const QStringList &args);
 // Renders an SVG file to a PNG with librsvg's rsvg-convert on white; false
 // when it is missing or fails.
 bool renderSvg(const QString &svg, const QString &png);
+// Pixels of two pictures of the same size whose red, green or blue differ
+// by more than tolerance.
+int differing(const QImage &a, const QImage &b, int tolerance);
 
 } // namespace TestImages
